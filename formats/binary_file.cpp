@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "formats/binary_file.h"
+
+namespace varnel {
+
+BinaryFileReader::BinaryFileReader(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return;
+  file_ = std::fopen(path.c_str(), "rb");
+  remaining_ = size;
+}
+
+BinaryFileReader::~BinaryFileReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool BinaryFileReader::readBytes(void* target, uint64_t bytes) {
+  if (file_ == nullptr || bytes > remaining_) return false;
+  if (bytes == 0) return true;
+  if (std::fread(target, 1, bytes, file_) != bytes) return false;
+  remaining_ -= bytes;
+  return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path)
+    : path_(std::move(path)), tempPath_(path_ + ".partial") {
+  file_ = std::fopen(tempPath_.c_str(), "wb");
+}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+bool AtomicFileWriter::writeBytes(const void* data, uint64_t bytes) {
+  if (file_ == nullptr || failed_) return false;
+  if (bytes != 0 && std::fwrite(data, 1, bytes, file_) != bytes) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFileWriter::commit() {
+  if (file_ == nullptr) return false;
+  const bool flushed = std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (failed_ || !flushed || !closed) {
+    std::remove(tempPath_.c_str());
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(tempPath_, path_, error);
+  if (error) {
+    std::remove(tempPath_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void AtomicFileWriter::discard() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(tempPath_.c_str());
+}
+
+}  // namespace varnel

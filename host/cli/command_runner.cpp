@@ -1,0 +1,236 @@
+#include "host/cli/command_runner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "host/stand_in/ardanis_host.h"
+
+namespace varnel_cli {
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool endsWith(const std::string& path, const std::string& suffix) {
+  const std::string name = lower(path);
+  return name.size() >= suffix.size() &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A file as the host's file dialog would hand it out: existing, matching the
+// dialog's filter, and short enough for the dialog's buffer.
+void checkDialogFile(const std::string& path, const std::string& extension) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw UsageError("no such file: " + path);
+  }
+  if (!endsWith(path, extension)) {
+    throw UsageError(path + " does not match the dialog's filter *" + extension);
+  }
+  if (path.size() > ardanis::kMaxDialogPath) {
+    throw UsageError(path + " is longer than the host's file dialog can hand out (" +
+                     std::to_string(ardanis::kMaxDialogPath) + " characters)");
+  }
+}
+
+struct FileKind {
+  const char* extension;
+  int fileTypeId;
+};
+
+const FileKind kPrintKinds[] = {{".gii", 1}, {".srf", 2}, {".mtc", 3}, {".smp", 4}, {".poi", 5}};
+const FileKind kExportKinds[] = {{".srf", 2}, {".mtc", 3}, {".smp", 4}, {".poi", 5}};
+const FileKind kImportKinds[] = {
+    {".surf.gii", 2}, {".time.gii", 3}, {".func.gii", 4}, {".label.gii", 5}};
+const FileKind kCurrentKinds[] = {{"srf", 2}, {"mtc", 3}, {"smp", 4}, {"poi", 5}};
+
+template <size_t N>
+const FileKind* kindOf(const std::string& path, const FileKind (&kinds)[N]) {
+  for (const FileKind& kind : kinds) {
+    if (endsWith(path, kind.extension)) return &kind;
+  }
+  return nullptr;
+}
+
+// FileTypeId of a FILE, from its extension; the file is checked as well.
+template <size_t N>
+int checkedFileTypeId(const std::string& path, const FileKind (&kinds)[N], const char* what) {
+  const FileKind* kind = kindOf(path, kinds);
+  if (kind == nullptr) throw UsageError(path + ": not " + what);
+  checkDialogFile(path, kind->extension);
+  return kind->fileTypeId;
+}
+
+int importFileTypeId(const std::string& path) {
+  checkDialogFile(path, ".gii");
+  const FileKind* kind = kindOf(path, kImportKinds);
+  return kind != nullptr ? kind->fileTypeId : 2;
+}
+
+int currentFileTypeId(const std::string& type) {
+  for (const FileKind& kind : kCurrentKinds) {
+    if (type == kind.extension) return kind.fileTypeId;
+  }
+  throw UsageError("unknown --type " + type);
+}
+
+void openHostDocuments(const Options& o) {
+  if (!o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty()) {
+    throw UsageError("this host keeps no time courses, maps or patches yet");
+  }
+  if (o.surfaceFile.empty()) return;
+  checkDialogFile(o.surfaceFile, ".srf");
+  std::string error;
+  if (!ardanis::openSurface(o.surfaceFile, error)) {
+    throw UsageError("cannot open the surface " + o.surfaceFile + ": " + error);
+  }
+}
+
+std::optional<float> askOnTerminal(const std::string& prompt) {
+  std::cerr << prompt << ' ' << std::flush;
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(line.c_str(), &end);
+  if (line.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+class Session {
+ public:
+  Session(const Options& options, LoadedPlugin& plugin) : o_(options), plugin_(plugin) {}
+
+  int run() {
+    switch (o_.command) {
+      case Command::Print:
+        return runEach(kPrintKinds, "a .gii, .srf, .mtc, .smp or .poi file", [&](int type) {
+          setCommonParameters("Print", type);
+          ardanis::setIntParameter("PrintToLog", o_.toLog ? 1 : 0);
+          ardanis::setIntParameter("PrintToFile", o_.toFile ? 1 : 0);
+        });
+      case Command::Export:
+        return runEach(kExportKinds, "a .srf, .mtc, .smp or .poi file", [&](int type) {
+          setCommonParameters("Export", type);
+          ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
+          ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
+        });
+      case Command::Import:
+        return runImports();
+      case Command::Exec:
+        return runExec();
+      case Command::Help:
+      case Command::Info:
+        break;
+    }
+    return 0;
+  }
+
+ private:
+  void setCommonParameters(const char* command, int fileTypeId) {
+    ardanis::clearParameters();
+    ardanis::setStringParameter("Command", command);
+    ardanis::setIntParameter("FileTypeId", fileTypeId);
+    ardanis::setIntParameter("UseCurrentFile", o_.current ? 1 : 0);
+  }
+
+  bool execute() {
+    const bool ok = plugin_.execute();
+    ardanis::clearFileAnswers();
+    return ok;
+  }
+
+  template <size_t N, class SetParameters>
+  int runEach(const FileKind (&kinds)[N], const char* what, SetParameters setParameters) {
+    if (o_.current) {
+      setParameters(currentFileTypeId(o_.currentType));
+      return execute() ? 0 : 1;
+    }
+    std::vector<int> types;
+    for (const std::string& file : o_.files) types.push_back(checkedFileTypeId(file, kinds, what));
+    int status = 0;
+    for (size_t i = 0; i < o_.files.size(); ++i) {
+      setParameters(types[i]);
+      ardanis::queueFileAnswer(o_.files[i]);
+      if (!execute()) status = 1;
+    }
+    return status;
+  }
+
+  int runImports() {
+    std::vector<int> types;
+    for (const std::string& file : o_.files) types.push_back(importFileTypeId(file));
+    if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
+    if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
+    for (float df : o_.dfAnswers) ardanis::queueFloatAnswer(df);
+    if (isatty(STDIN_FILENO)) ardanis::setFloatInputFallback(askOnTerminal);
+
+    int status = 0;
+    for (size_t i = 0; i < o_.files.size(); ++i) {
+      ardanis::clearParameters();
+      ardanis::setStringParameter("Command", "Import");
+      ardanis::setIntParameter("FileTypeId", types[i]);
+      ardanis::setIntParameter("PrintToLogtab", o_.report ? 1 : 0);
+      ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
+      ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
+      ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
+      ardanis::queueFileAnswer(o_.files[i]);
+      if (!o_.colorsFile.empty()) ardanis::queueFileAnswer(o_.colorsFile);
+      if (!o_.meshFile.empty()) ardanis::queueFileAnswer(o_.meshFile);
+      const bool ok = execute();
+      if (!ok) status = 1;
+      if (ok && o_.open) openResult();
+    }
+    return status;
+  }
+
+  // What the host's GUI script does with a result it is told to open.
+  void openResult() {
+    const std::string surface = ardanis::stringParameter("SrfFileName");
+    if (surface.empty()) return;
+    std::string error;
+    if (!ardanis::openSurface(surface, error)) {
+      std::cerr << "varnel: the host could not open " << surface << ": " << error << '\n';
+    }
+  }
+
+  int runExec() {
+    ardanis::clearParameters();
+    for (const auto& [name, value] : o_.assignments) {
+      char* end = nullptr;
+      errno = 0;
+      const long number = std::strtol(value.c_str(), &end, 10);
+      if (!value.empty() && *end == '\0' && errno != ERANGE && number >= -2147483647L - 1 &&
+          number <= 2147483647L) {
+        ardanis::setIntParameter(name, static_cast<int>(number));
+      } else {
+        ardanis::setStringParameter(name, value);
+      }
+    }
+    for (const std::string& answer : o_.fileAnswers) ardanis::queueFileAnswer(answer);
+    for (float value : o_.floatAnswers) ardanis::queueFloatAnswer(value);
+    return execute() ? 0 : 1;
+  }
+
+  const Options& o_;
+  LoadedPlugin& plugin_;
+};
+
+}  // namespace
+
+int runCommand(const Options& options, LoadedPlugin& plugin) {
+  openHostDocuments(options);
+  return Session(options, plugin).run();
+}
+
+}  // namespace varnel_cli

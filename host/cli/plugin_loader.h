@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+class ARKTPluginInterface;
+
+namespace varnel_cli {
+
+// The plug-in library as the host sees it: its descriptive texts and the
+// object createPlugin makes.
+struct PluginTexts {
+  std::string name, description, author, helpFile, version, guiScript;
+};
+
+class LoadedPlugin {
+ public:
+  LoadedPlugin() = default;
+  ~LoadedPlugin();
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  // Loads the library and reads its texts; false with a reason when it cannot.
+  bool load(const std::string& path, std::string& error);
+  const PluginTexts& texts() const { return texts_; }
+  // Creates the plug-in object and initialises it.
+  bool start(std::string& error);
+  bool execute();
+
+ private:
+  void* library_ = nullptr;
+  ARKTPluginInterface* (*create_)() = nullptr;
+  ARKTPluginInterface* plugin_ = nullptr;
+  PluginTexts texts_;
+};
+
+// Where the plug-in lies when neither --plugin nor VARNEL_PLUGIN names it:
+// beside this command, or where the install puts it.
+std::string defaultPluginPath();
+
+}  // namespace varnel_cli

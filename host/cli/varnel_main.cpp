@@ -1,0 +1,84 @@
+// varnel: runs the plug-in in the host stand-in, from the command line.
+#include <cstdlib>
+#include <iostream>
+
+#include "host/cli/cli_options.h"
+#include "host/cli/command_runner.h"
+#include "host/cli/plugin_loader.h"
+#include "host/stand_in/ardanis_host.h"
+
+using namespace varnel_cli;
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+int usageError(const std::string& message) {
+  std::cerr << "varnel: " << message << "\n(see varnel --help)\n";
+  return kUsageStatus;
+}
+
+void printInfo(const PluginTexts& t) {
+  std::cout << "Name: " << t.name << "\nVersion: " << t.version << "\nAuthor: " << t.author
+            << "\nHelp file: " << t.helpFile << "\nGUI script: " << t.guiScript
+            << "\nDescription: " << t.description << '\n';
+}
+
+std::string pluginPath(const Options& options) {
+  if (!options.pluginPath.empty()) return options.pluginPath;
+  if (const char* fromEnvironment = std::getenv("VARNEL_PLUGIN")) {
+    if (*fromEnvironment != '\0') return fromEnvironment;
+  }
+  return defaultPluginPath();
+}
+
+int run(int argc, char** argv) {
+  Options options;
+  try {
+    options = parseCommandLine(argc, argv);
+  } catch (const UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.command == Command::Help) {
+    std::cout << kUsage;
+    return 0;
+  }
+
+  ardanis::setHostVersion(options.hostVersion[0], options.hostVersion[1], options.hostVersion[2]);
+  if (!options.quiet) {
+    ardanis::setLogListener([](const std::string& text) { std::cout << text << std::endl; });
+  }
+  ardanis::setMessageListener(
+      [](const std::string& text) { std::cerr << "varnel: message: " << text << std::endl; });
+
+  LoadedPlugin plugin;
+  std::string error;
+  if (!plugin.load(pluginPath(options), error)) {
+    std::cerr << "varnel: " << error << '\n';
+    return kUsageStatus;
+  }
+  if (options.command == Command::Info) {
+    printInfo(plugin.texts());
+    return 0;
+  }
+  if (!plugin.start(error)) {
+    std::cerr << "varnel: " << error << '\n';
+    return kUsageStatus;
+  }
+  try {
+    return runCommand(options, plugin);
+  } catch (const UsageError& usage) {
+    return usageError(usage.what());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "varnel: " << error.what() << '\n';
+    return kUsageStatus;
+  }
+}

@@ -1,0 +1,138 @@
+// The host's call-backs, exported by name as the plug-in looks them up.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "host/stand_in/host_state.h"
+#include "plugin/host_callback_list.h"
+#include "plugin/host_callback_types.h"
+
+using ardanis::hostState;
+using namespace varnel;
+
+namespace {
+
+void copyOut(const std::string& text, size_t maxLength, char* buffer) {
+  const size_t n = std::min(text.size(), maxLength);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+void emit(std::vector<std::string>& store, const std::function<void(const std::string&)>& listener,
+          const char* text) {
+  store.emplace_back(text != nullptr ? text : "");
+  if (listener) listener(store.back());
+}
+
+}  // namespace
+
+extern "C" {
+
+ARDANIS_HOST_API void ktGetVersionOfArdanisKT(int* major, int* minor, int* release) {
+  *major = hostState().version[0];
+  *minor = hostState().version[1];
+  *release = hostState().version[2];
+}
+
+ARDANIS_HOST_API void ktLogText(const char* text) {
+  emit(hostState().log, hostState().logListener, text);
+}
+
+ARDANIS_HOST_API void ktMessageBox(const char* text) {
+  emit(hostState().messages, hostState().messageListener, text);
+}
+
+ARDANIS_HOST_API float ktGetFloatInput(const char* prompt, float, float minimum, float) {
+  auto& s = hostState();
+  if (!s.floatAnswers.empty()) {
+    const float value = s.floatAnswers.front();
+    s.floatAnswers.pop_front();
+    return value;
+  }
+  if (s.floatFallback) {
+    if (std::optional<float> value = s.floatFallback(prompt != nullptr ? prompt : "")) return *value;
+  }
+  return minimum - 1.0f;
+}
+
+ARDANIS_HOST_API int ktGetOpenFileName(const char* title, const char*, const char* filter,
+                                       char* buffer) {
+  auto& s = hostState();
+  s.fileRequests.push_back({title != nullptr ? title : "", filter != nullptr ? filter : ""});
+  if (s.fileAnswers.empty()) return 0;
+  const std::string path = s.fileAnswers.front();
+  s.fileAnswers.pop_front();
+  // A path the dialog could not hand out counts as no choice.
+  if (path.size() > ardanis::kMaxDialogPath) return 0;
+  copyOut(path, ardanis::kMaxDialogPath, buffer);
+  return 1;
+}
+
+ARDANIS_HOST_API void ktGetStringParameter(const char* name, char* buffer) {
+  copyOut(ardanis::stringParameter(name), ardanis::kMaxStringParameter, buffer);
+}
+
+ARDANIS_HOST_API int ktGetIntParameter(const char* name) { return ardanis::intParameter(name); }
+
+ARDANIS_HOST_API void ktSetStringParameter(const char* name, const char* text) {
+  ardanis::setStringParameter(name, text != nullptr ? text : "");
+}
+
+ARDANIS_HOST_API int ktGetCurrentSRF(HostSRF* record) {
+  SRFFile* surface = hostState().surface.get();
+  if (surface == nullptr) return 0;
+  *record = HostSRF{};
+  record->nrOfVertices = surface->NrOfVertices;
+  record->nrOfTriangles = surface->NrOfTriangles;
+  // The record hands out the host's own arrays.
+  record->vertexX = const_cast<float*>(surface->VertexX.data());
+  record->vertexY = const_cast<float*>(surface->VertexY.data());
+  record->vertexZ = const_cast<float*>(surface->VertexZ.data());
+  record->normalX = const_cast<float*>(surface->NormalX.data());
+  record->normalY = const_cast<float*>(surface->NormalY.data());
+  record->normalZ = const_cast<float*>(surface->NormalZ.data());
+  record->vertexColors = const_cast<int32_t*>(surface->VertexColors.data());
+  const RGBAColor& convex = surface->ConvexColor;
+  const RGBAColor& concave = surface->ConcaveColor;
+  std::copy_n(&convex.red, 3, record->convexColor);
+  std::copy_n(&concave.red, 3, record->concaveColor);
+  record->meshCenter[0] = surface->MeshCenterX;
+  record->meshCenter[1] = surface->MeshCenterY;
+  record->meshCenter[2] = surface->MeshCenterZ;
+  record->triangles = surface->Triangles.data();
+  record->fileName = surface->FileName.c_str();
+  return 1;
+}
+
+// Time courses, maps and patches are not kept by this host yet.
+ARDANIS_HOST_API int ktLinkMTCToCurrentSRF(const char*, int) { return 0; }
+ARDANIS_HOST_API float** ktGetMTCOfCurrentSRF(HostMTC*) { return nullptr; }
+ARDANIS_HOST_API int ktSetMTCParametersOfCurrentSRF(const HostMTC*) { return 0; }
+ARDANIS_HOST_API int ktCreateMTCForCurrentSRF(int) { return 0; }
+ARDANIS_HOST_API int ktSaveMTCOfCurrentSRF(const char*) { return 0; }
+ARDANIS_HOST_API int ktGetSMPsOfCurrentSRF(HostSMPList*) { return 0; }
+ARDANIS_HOST_API float* ktGetSMPOfCurrentSRF(int, HostSMP*) { return nullptr; }
+ARDANIS_HOST_API int ktSetSMPParametersOfCurrentSRF(int, const HostSMP*) { return 0; }
+ARDANIS_HOST_API int ktCreateSMPForCurrentSRF() { return 0; }
+ARDANIS_HOST_API int ktLoadSMPsToCurrentSRF(const char*) { return 0; }
+ARDANIS_HOST_API int ktLoadPOIs(const char*) { return 0; }
+ARDANIS_HOST_API int ktGetPOIs(HostPOIList*) { return 0; }
+ARDANIS_HOST_API int* ktGetPOI(int, HostPOI*) { return nullptr; }
+
+// Call-backs no command uses answer neutrally.
+#define ARDANIS_TYPED_DONE(name)
+#define ARDANIS_NEUTRAL(name) \
+  ARDANIS_HOST_API std::intptr_t name() { return 0; }
+VARNEL_HOST_CALLBACKS(ARDANIS_TYPED_DONE, ARDANIS_NEUTRAL, ARDANIS_NEUTRAL)
+#undef ARDANIS_NEUTRAL
+#undef ARDANIS_TYPED_DONE
+
+}  // extern "C"
+
+// Each export must have exactly the parameter list the plug-in calls it with.
+#define ARDANIS_CHECK_SIGNATURE(name)                                             \
+  static_assert(std::is_same_v<decltype(::name), varnel::callback_types::name>, \
+                #name " differs from the plug-in's parameter list");
+#define ARDANIS_NO_CHECK(name)
+VARNEL_HOST_CALLBACKS(ARDANIS_CHECK_SIGNATURE, ARDANIS_NO_CHECK, ARDANIS_NO_CHECK)

@@ -1,0 +1,120 @@
+#include "plugin/giftiplugin.h"
+
+#include <cstring>
+#include <exception>
+
+#include "export/export_dispatcher.h"
+#include "import/import_dispatcher.h"
+#include "plugin/host_callbacks.h"
+#include "plugin/plugin_texts.h"
+#include "plugin/text_format.h"
+#include "report/gifti_report.h"
+#include "report/srf_report.h"
+
+namespace varnel {
+
+bool versionAtLeast(int32_t major, int32_t minor, int32_t release, int32_t wantMajor,
+                    int32_t wantMinor, int32_t wantRelease) {
+  if (major != wantMajor) return major > wantMajor;
+  if (minor != wantMinor) return minor > wantMinor;
+  return release >= wantRelease;
+}
+
+namespace {
+
+// The host fills the command buffer without knowing its size.
+constexpr size_t kCommandBufferSize = 112;
+
+bool flag(const char* name) { return ktGetIntParameter(name) != 0; }
+
+bool runPrint() {
+  const int fileTypeId = ktGetIntParameter("FileTypeId");
+  const bool toLog = flag("PrintToLog");
+  const bool toFile = flag("PrintToFile");
+  const bool fromFile = !flag("UseCurrentFile");
+  switch (fileTypeId) {
+    case 1:
+      return printGiftiHeader(toFile, toLog);
+    case 2:
+      return printSRFHeader(fromFile, toFile, toLog);
+    case 3:
+    case 4:
+    case 5:
+      ktLogText("Header reports of this file type are not available in this build.");
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool runImport() {
+  const int fileTypeId = ktGetIntParameter("FileTypeId");
+  const bool printToLogtab = flag("PrintToLogtab");
+  const bool openInHost = flag("OpenInARKT");
+  const bool reverseWinding = flag("ReverseWinding");
+  const bool addColorsFile = flag("AddColorsFile");
+  return importFromGifti(fileTypeId, printToLogtab, openInHost, reverseWinding, addColorsFile);
+}
+
+bool runExport() {
+  const int fileTypeId = ktGetIntParameter("FileTypeId");
+  const bool binary = flag("DoBinaryExport");
+  const bool useCurrent = flag("UseCurrentFile");
+  const bool colors = flag("DoExportColors");
+  return exportToGifti(fileTypeId, useCurrent, binary, colors);
+}
+
+void reportFailure(const char* what) {
+  ktLogText(formatText("Varnel: the command stopped on an internal error: %s", what));
+}
+
+}  // namespace
+}  // namespace varnel
+
+using namespace varnel;
+
+giftiplugin::giftiplugin() = default;
+giftiplugin::~giftiplugin() = default;
+
+bool giftiplugin::initPlugin() {
+  try {
+    initialized = false;
+    if (!bindHostCallbacks()) return false;
+    int major = 0, minor = 0, release = 0;
+    ktGetVersionOfArdanisKT(&major, &minor, &release);
+    if (!versionAtLeast(major, minor, release, 2, 2, 0)) {
+      ktMessageBox("Can not execute this plugin - Ardanis KT version 2.2 or higher required.");
+      return false;
+    }
+    initialized = true;
+    return true;
+  } catch (...) {
+    initialized = false;
+    return false;
+  }
+}
+
+bool giftiplugin::execute() {
+  if (!initialized) return false;
+  try {
+    return runCommand();
+  } catch (const std::exception& error) {
+    reportFailure(error.what());
+  } catch (...) {
+    reportFailure("unknown");
+  }
+  return false;
+}
+
+bool giftiplugin::runCommand() {
+  ktLogText(formatText("Varnel %s is running!", kPluginVersion));
+  char command[kCommandBufferSize] = {};
+  ktGetStringParameter("Command", command);
+  command[kCommandBufferSize - 1] = '\0';
+  ktLogText(formatText("Command received: %s", command));
+  if (std::strcmp(command, "Import") == 0) return runImport();
+  if (std::strcmp(command, "Export") == 0) return runExport();
+  if (std::strcmp(command, "Print") == 0) return runPrint();
+  ktLogText(formatText("Received unknown command: %s", command));
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace varnel {
+
+// The path without everything from its last "." on. Folders count: the last
+// "." may lie in a folder name. A null or empty path gives "''".
+std::string stripExtension(const char* path);
+
+// Output files land beside their input: its path with the extension replaced.
+std::string nameWithSuffix(const char* path, const char* suffix);
+inline std::string nameWithSuffix(const std::string& path, const char* suffix) {
+  return nameWithSuffix(path.c_str(), suffix);
+}
+
+}  // namespace varnel

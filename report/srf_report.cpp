@@ -1,0 +1,49 @@
+#include "report/srf_report.h"
+
+#include "formats/srf_io.h"
+#include "plugin/text_format.h"
+#include "report/print_input.h"
+#include "report/report_output.h"
+
+namespace varnel {
+
+std::string composeSRFHeader(const SRFFile& m) {
+  std::string text;
+  text += formatText("\nSRF filename: \n%s\n", m.FileName.c_str());
+  text += "File type: surface (*.srf)\n";
+  text += formatText("File version: %1.1f\n", static_cast<double>(m.Version));
+  text += formatText("Number of vertices: %d\n", m.NrOfVertices);
+  text += formatText("Number of triangles: %d\n", m.NrOfTriangles);
+  text += formatText("Mesh center: X: %f, Y: %f, Z: %f\n", static_cast<double>(m.MeshCenterX),
+                     static_cast<double>(m.MeshCenterY), static_cast<double>(m.MeshCenterZ));
+  text += "Mesh curvature colors: \n";
+  text += formatText("Concave red: %f, green: %f, blue: %f\n",
+                     static_cast<double>(m.ConcaveColor.red),
+                     static_cast<double>(m.ConcaveColor.green),
+                     static_cast<double>(m.ConcaveColor.blue));
+  text += formatText("Concave alpha: %f\n", static_cast<double>(m.ConcaveColor.alpha));
+  text += formatText("Convex red: %f, green: %f, blue: %f\n",
+                     static_cast<double>(m.ConvexColor.red),
+                     static_cast<double>(m.ConvexColor.green),
+                     static_cast<double>(m.ConvexColor.blue));
+  text += formatText("Convex alpha: %f\n", static_cast<double>(m.ConvexColor.alpha));
+  return text;
+}
+
+bool reportSRFHeader(const SRFFile& model, bool toFile, bool toLog) {
+  // The surface report keeps the host platform's text line ends in its file.
+  return deliverReport(composeSRFHeader(model), model.FileName, toFile, toLog, LineEnds::CRLF,
+                       "Error while printing SRF header data to ascii");
+}
+
+bool printSRFHeader(bool fromFile, bool toFile, bool toLog) {
+  static const PrintInput kSurface = {"Please select the Ardanis surface file", "*.srf",
+                                      "No surface file was selected. Procedure finished."};
+  const std::optional<std::string> path = choosePrintInput(kSurface, fromFile);
+  if (!path) return false;
+  const SRFFile model = obtainSRFFile(*path, fromFile);
+  if (static_cast<int>(model.Version) == -1) return false;
+  return reportSRFHeader(model, toFile, toLog);
+}
+
+}  // namespace varnel

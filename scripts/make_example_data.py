@@ -1,0 +1,15 @@
+#!/usr/bin/env python3
+"""Writes the bundled example surface (an icosphere standing in for a left hemisphere)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'tests', 'e2e'))
+import srf_fixtures  # noqa: E402
+
+examples = os.path.join(os.path.dirname(__file__), '..', 'examples')
+vertices, triangles = srf_fixtures.icosphere(3, radius=60.0)
+vertices = [(x + 128.0, y + 128.0, z + 128.0) for x, y, z in vertices]
+colors = [0 if v[2] >= 128.0 else 1 for v in vertices]
+srf_fixtures.write_srf(os.path.join(examples, 'S1_LH.srf'), vertices, triangles, version=4.0,
+                       colors=colors, neighbors=srf_fixtures.rings(len(vertices), triangles),
+                       normals=[srf_fixtures._unit((x - 128, y - 128, z - 128)) for x, y, z in vertices])
