@@ -1,0 +1,48 @@
+"""Runs the varnel command for the end-to-end tests."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+VARNEL = os.environ.get('VARNEL', os.path.join(os.path.dirname(__file__), '..', '..', 'build',
+                                               'release', 'varnel'))
+TMP_ROOT = os.environ.get('VARNEL_TEST_TMP', tempfile.gettempdir())
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'examples')
+
+
+class Result:
+    def __init__(self, completed):
+        self.status = completed.returncode
+        self.stdout = completed.stdout
+        self.stderr = completed.stderr
+
+    @property
+    def messages(self):
+        """The message boxes shown, in order."""
+        prefix = 'varnel: message: '
+        return [line[len(prefix):] for line in self.stderr.splitlines() if line.startswith(prefix)]
+
+    def __repr__(self):
+        return f'status {self.status}\n--- stdout\n{self.stdout}\n--- stderr\n{self.stderr}'
+
+
+def varnel(*args, stdin=subprocess.DEVNULL, env=None, cwd=None):
+    completed = subprocess.run([VARNEL, *args], stdin=stdin, capture_output=True, text=True,
+                               env=env, cwd=cwd, timeout=600)
+    return Result(completed)
+
+
+class VarnelTestCase(unittest.TestCase):
+    """Gives each test a fresh folder of its own."""
+
+    def setUp(self):
+        os.makedirs(TMP_ROOT, exist_ok=True)
+        self.dir = tempfile.mkdtemp(prefix=self.id().rsplit('.', 1)[-1] + '-', dir=TMP_ROOT)
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def assertStatus(self, result, status):
+        self.assertEqual(result.status, status, repr(result))
