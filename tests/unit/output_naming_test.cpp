@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace varnel {
 namespace {
 
@@ -10,6 +12,10 @@ struct NamingCase {
   const char* suffix;
   const char* expected;
 };
+
+void PrintTo(const NamingCase& c, std::ostream* os) {
+  *os << (c.path != nullptr ? c.path : "(null)") << " + " << c.suffix;
+}
 
 class NameWithSuffix : public ::testing::TestWithParam<NamingCase> {};
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host_fixture.h"
+#include "plugin/giftiplugin.h"
+#include "srf_test_models.h"
+
+namespace varnel {
+namespace {
+
+class PluginDispatch : public HostTest {
+ protected:
+  bool run(const char* command, int fileTypeId) {
+    ardanis::clearParameters();
+    ardanis::setStringParameter("Command", command);
+    ardanis::setIntParameter("FileTypeId", fileTypeId);
+    ardanis::setIntParameter("PrintToLog", 1);
+    return plugin.execute();
+  }
+  static bool logged(const std::string& text) {
+    const auto& log = ardanis::logLines();
+    return std::find(log.begin(), log.end(), text) != log.end();
+  }
+
+  giftiplugin plugin;
+};
+
+TEST_F(PluginDispatch, DoesNothingBeforeInitPlugin) {
+  EXPECT_FALSE(run("Print", 2));
+  EXPECT_TRUE(ardanis::logLines().empty());
+}
+
+TEST_F(PluginDispatch, RefusesHostsOlderThan220) {
+  ardanis::setHostVersion(2, 1, 9);
+  EXPECT_FALSE(plugin.initPlugin());
+  EXPECT_EQ(ardanis::messageBoxes(),
+            std::vector<std::string>{
+                "Can not execute this plugin - Ardanis KT version 2.2 or higher required."});
+  EXPECT_FALSE(run("Print", 2));
+  EXPECT_TRUE(ardanis::logLines().empty());
+}
+
+TEST_F(PluginDispatch, AFailedSecondInitLeavesThePluginUninitialised) {
+  ASSERT_TRUE(plugin.initPlugin());
+  ardanis::setHostVersion(1, 0, 0);
+  EXPECT_FALSE(plugin.initPlugin());
+  EXPECT_FALSE(run("Print", 0));
+}
+
+TEST_F(PluginDispatch, LogsTheRunningLineAndTheCommandOnEveryCall) {
+  ASSERT_TRUE(plugin.initPlugin());
+  EXPECT_TRUE(run("Print", 0));
+  EXPECT_TRUE(run("Print", 6));
+  const std::vector<std::string> expected = {"Varnel 1.4 is running!", "Command received: Print",
+                                             "Varnel 1.4 is running!", "Command received: Print"};
+  EXPECT_EQ(ardanis::logLines(), expected);
+  EXPECT_TRUE(ardanis::fileDialogRequests().empty());
+}
+
+TEST_F(PluginDispatch, AnUnknownCommandIsLoggedAndSucceeds) {
+  ASSERT_TRUE(plugin.initPlugin());
+  EXPECT_TRUE(run("import", 2));
+  EXPECT_TRUE(logged("Received unknown command: import"));
+  EXPECT_TRUE(ardanis::fileDialogRequests().empty());
+}
+
+TEST_F(PluginDispatch, ALongCommandTextIsCutToTheCommandBuffer) {
+  ASSERT_TRUE(plugin.initPlugin());
+  EXPECT_TRUE(run(std::string(300, 'x').c_str(), 2));
+  EXPECT_TRUE(logged("Received unknown command: " + std::string(ardanis::kMaxStringParameter, 'x')));
+}
+
+TEST_F(PluginDispatch, PrintOfASurfaceAsksForAnSRFFile) {
+  ASSERT_TRUE(plugin.initPlugin());
+  EXPECT_FALSE(run("Print", 2));
+  ASSERT_EQ(ardanis::fileDialogRequests().size(), 1u);
+  EXPECT_EQ(ardanis::fileDialogRequests()[0].title, "Please select the Ardanis surface file");
+  EXPECT_EQ(ardanis::fileDialogRequests()[0].filter, "*.srf");
+  EXPECT_EQ(ardanis::messageBoxes(),
+            std::vector<std::string>{"No surface file was selected. Procedure finished."});
+}
+
+TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
+  const std::string path = testing::TempDir() + "dispatch_current.srf";
+  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), path));
+  std::string error;
+  ASSERT_TRUE(ardanis::openSurface(path, error)) << error;
+  ASSERT_TRUE(plugin.initPlugin());
+  ardanis::setIntParameter("UseCurrentFile", 1);
+  ardanis::setStringParameter("Command", "Print");
+  ardanis::setIntParameter("FileTypeId", 2);
+  ardanis::setIntParameter("PrintToLog", 1);
+  EXPECT_TRUE(plugin.execute());
+  EXPECT_TRUE(ardanis::fileDialogRequests().empty());
+  const std::string& report = ardanis::logLines().back();
+  EXPECT_NE(report.find("File version: 3.5\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nSRF filename: \n" + path + "\n"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace varnel
