@@ -64,6 +64,19 @@ bool runExport() {
   return exportToGifti(fileTypeId, useCurrent, binary, colors);
 }
 
+bool runCommand() {
+  ktLogText(formatText("Varnel %s is running!", kPluginVersion));
+  char command[kCommandBufferSize] = {};
+  ktGetStringParameter("Command", command);
+  command[kCommandBufferSize - 1] = '\0';
+  ktLogText(formatText("Command received: %s", command));
+  if (std::strcmp(command, "Import") == 0) return runImport();
+  if (std::strcmp(command, "Export") == 0) return runExport();
+  if (std::strcmp(command, "Print") == 0) return runPrint();
+  ktLogText(formatText("Received unknown command: %s", command));
+  return true;
+}
+
 void reportFailure(const char* what) {
   ktLogText(formatText("Varnel: the command stopped on an internal error: %s", what));
 }
@@ -106,15 +119,3 @@ bool giftiplugin::execute() {
   return false;
 }
 
-bool giftiplugin::runCommand() {
-  ktLogText(formatText("Varnel %s is running!", kPluginVersion));
-  char command[kCommandBufferSize] = {};
-  ktGetStringParameter("Command", command);
-  command[kCommandBufferSize - 1] = '\0';
-  ktLogText(formatText("Command received: %s", command));
-  if (std::strcmp(command, "Import") == 0) return runImport();
-  if (std::strcmp(command, "Export") == 0) return runExport();
-  if (std::strcmp(command, "Print") == 0) return runPrint();
-  ktLogText(formatText("Received unknown command: %s", command));
-  return true;
-}

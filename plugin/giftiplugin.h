@@ -20,6 +20,5 @@ class VARNEL_API giftiplugin : public ARKTPluginInterface {
   bool initPlugin() override;
 
  private:
-  bool runCommand();
   bool initialized = false;
 };

@@ -101,3 +101,24 @@ TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+class NoHostModule : public ModuleLookup {
+ public:
+  void* findLoadedModule(const char*) override { return nullptr; }
+  HostEntry findEntry(void*, const char*) override { return nullptr; }
+};
+
+TEST_F(PluginDispatch, InitPluginFailsQuietlyWithoutTheHostModule) {
+  NoHostModule lookup;
+  setModuleLookup(&lookup);
+  EXPECT_FALSE(plugin.initPlugin());
+  setModuleLookup(nullptr);
+  EXPECT_TRUE(ardanis::messageBoxes().empty());
+  EXPECT_FALSE(run("Print", 0));
+}
+
+}  // namespace
+}  // namespace varnel
