@@ -1,8 +1,8 @@
+#include "formats/binary_file.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include "formats/binary_file.h"
 
 namespace varnel {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include <gifti_io.h>
+
+#include <memory>
 
 namespace varnel {
 

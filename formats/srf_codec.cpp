@@ -30,8 +30,8 @@ bool readNeighbors(BinaryFileReader& in, int32_t vertexCount, NeighborLists& nei
 }
 
 bool writeColor(AtomicFileWriter& out, const RGBAColor& color) {
-  return out.writeValue(color.red) && out.writeValue(color.green) &&
-         out.writeValue(color.blue) && out.writeValue(color.alpha);
+  return out.writeValue(color.red) && out.writeValue(color.green) && out.writeValue(color.blue) &&
+         out.writeValue(color.alpha);
 }
 
 }  // namespace
@@ -44,21 +44,21 @@ SRFReadStatus decodeSRFFile(const std::string& path, SRFFile& model) {
 
   VertexArray<int32_t> colors;
   std::vector<int32_t> codes;
-  const bool ok =
-      in.readValue(model.Reserved) && in.readValue(model.NrOfVertices) &&
-      in.readValue(model.NrOfTriangles) && in.readValue(model.MeshCenterX) &&
-      in.readValue(model.MeshCenterY) && in.readValue(model.MeshCenterZ) &&
-      readFloats(in, model.NrOfVertices, model.VertexX) &&
-      readFloats(in, model.NrOfVertices, model.VertexY) &&
-      readFloats(in, model.NrOfVertices, model.VertexZ) &&
-      readFloats(in, model.NrOfVertices, model.NormalX) &&
-      readFloats(in, model.NrOfVertices, model.NormalY) &&
-      readFloats(in, model.NrOfVertices, model.NormalZ) && readColor(in, model.ConvexColor) &&
-      readColor(in, model.ConcaveColor) && in.readArray(model.NrOfVertices, codes) &&
-      readNeighbors(in, model.NrOfVertices, model.Neighbors) &&
-      in.readArray(3 * static_cast<int64_t>(model.NrOfTriangles), model.Triangles) &&
-      in.readValue(model.NrOfStripElements) &&
-      in.readArray(model.NrOfStripElements, model.StripElements);
+  const bool ok = in.readValue(model.Reserved) && in.readValue(model.NrOfVertices) &&
+                  in.readValue(model.NrOfTriangles) && in.readValue(model.MeshCenterX) &&
+                  in.readValue(model.MeshCenterY) && in.readValue(model.MeshCenterZ) &&
+                  readFloats(in, model.NrOfVertices, model.VertexX) &&
+                  readFloats(in, model.NrOfVertices, model.VertexY) &&
+                  readFloats(in, model.NrOfVertices, model.VertexZ) &&
+                  readFloats(in, model.NrOfVertices, model.NormalX) &&
+                  readFloats(in, model.NrOfVertices, model.NormalY) &&
+                  readFloats(in, model.NrOfVertices, model.NormalZ) &&
+                  readColor(in, model.ConvexColor) && readColor(in, model.ConcaveColor) &&
+                  in.readArray(model.NrOfVertices, codes) &&
+                  readNeighbors(in, model.NrOfVertices, model.Neighbors) &&
+                  in.readArray(3 * static_cast<int64_t>(model.NrOfTriangles), model.Triangles) &&
+                  in.readValue(model.NrOfStripElements) &&
+                  in.readArray(model.NrOfStripElements, model.StripElements);
   if (!ok) return SRFReadStatus::Unreadable;
   model.VertexColors.assign(std::move(codes));
   model.FileName = path;
@@ -75,8 +75,7 @@ bool encodeSRFFile(const SRFFile& m, const std::string& path) {
        {&m.VertexX, &m.VertexY, &m.VertexZ, &m.NormalX, &m.NormalY, &m.NormalZ}) {
     if (a->size() < nV) return false;
   }
-  if (m.VertexColors.size() < nV ||
-      m.Triangles.size() < 3 * nT || m.StripElements.size() < nS) {
+  if (m.VertexColors.size() < nV || m.Triangles.size() < 3 * nT || m.StripElements.size() < nS) {
     return false;
   }
 

@@ -56,7 +56,8 @@ SRFFile srfFileFromHost(const HostSRF& record) {
   model.NrOfVertices = record.nrOfVertices;
   model.NrOfTriangles = record.nrOfTriangles;
   const size_t nT = record.nrOfTriangles > 0 ? static_cast<size_t>(record.nrOfTriangles) : 0;
-  if (record.triangles != nullptr) model.Triangles.assign(record.triangles, record.triangles + 3 * nT);
+  if (record.triangles != nullptr)
+    model.Triangles.assign(record.triangles, record.triangles + 3 * nT);
   model.NrOfStripElements = 0;
   return model;
 }

@@ -13,5 +13,4 @@ VARNEL_API const char* getAuthor() { return varnel::kPluginAuthor; }
 VARNEL_API const char* getHelpFile() { return varnel::kPluginHelpFile; }
 VARNEL_API const char* getPluginVersion() { return varnel::kPluginVersion; }
 VARNEL_API const char* getGUIScript() { return varnel::kPluginGUIScript; }
-
 }

@@ -118,4 +118,3 @@ bool giftiplugin::execute() {
   }
   return false;
 }
-

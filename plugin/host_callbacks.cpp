@@ -41,7 +41,8 @@ bool bindHostCallbacks() {
   HostEntry version = lookup.findEntry(module, kNames[0]);
   table.entries[0] = version;
   if (version == nullptr) return false;
-  for (int i = 1; i < kHostCallbackCount; ++i) table.entries[i] = lookup.findEntry(module, kNames[i]);
+  for (int i = 1; i < kHostCallbackCount; ++i)
+    table.entries[i] = lookup.findEntry(module, kNames[i]);
   return true;
 }
 
@@ -50,7 +51,7 @@ bool bindHostCallbacks() {
 void ktGetVersionOfArdanisKT(int* major, int* minor, int* release) {
   *major = *minor = *release = 0;
   callIfBound<VARNEL_SIG(ktGetVersionOfArdanisKT)>(CallbackId::ktGetVersionOfArdanisKT, major,
-                                                    minor, release);
+                                                   minor, release);
 }
 void ktLogText(const char* text) {
   callIfBound<VARNEL_SIG(ktLogText)>(CallbackId::ktLogText, text);
@@ -64,8 +65,8 @@ float ktGetFloatInput(const char* prompt, float initial, float minimum, float ma
 }
 int ktGetOpenFileName(const char* title, const char* initialPath, const char* filter,
                       char* buffer) {
-  return callOr<VARNEL_SIG(ktGetOpenFileName)>(CallbackId::ktGetOpenFileName, 0, title,
-                                               initialPath, filter, buffer);
+  return callOr<VARNEL_SIG(ktGetOpenFileName)>(CallbackId::ktGetOpenFileName, 0, title, initialPath,
+                                               filter, buffer);
 }
 void ktGetStringParameter(const char* name, char* buffer) {
   buffer[0] = '\0';

@@ -37,8 +37,7 @@ void ktGetVersionOfArdanisKT(int* major, int* minor, int* release);
 void ktLogText(const char* text);
 void ktMessageBox(const char* text);
 float ktGetFloatInput(const char* prompt, float initial, float minimum, float maximum);
-int ktGetOpenFileName(const char* title, const char* initialPath, const char* filter,
-                      char* buffer);
+int ktGetOpenFileName(const char* title, const char* initialPath, const char* filter, char* buffer);
 void ktGetStringParameter(const char* name, char* buffer);
 int ktGetIntParameter(const char* name);
 void ktSetStringParameter(const char* name, const char* text);
@@ -72,10 +71,10 @@ std::intptr_t callGenericHostEntry(CallbackId id, Args... args) {
 }
 
 #define VARNEL_NO_WRAPPER(name)
-#define VARNEL_GENERIC_WRAPPER(name)                          \
-  template <class... Args>                                    \
-  std::intptr_t name(Args... args) {                          \
-    return callGenericHostEntry(CallbackId::name, args...);   \
+#define VARNEL_GENERIC_WRAPPER(name)                        \
+  template <class... Args>                                  \
+  std::intptr_t name(Args... args) {                        \
+    return callGenericHostEntry(CallbackId::name, args...); \
   }
 VARNEL_HOST_CALLBACKS(VARNEL_NO_WRAPPER, VARNEL_GENERIC_WRAPPER, VARNEL_NO_WRAPPER)
 #undef VARNEL_GENERIC_WRAPPER

@@ -17,15 +17,13 @@ std::string composeSRFHeader(const SRFFile& m) {
   text += formatText("Mesh center: X: %f, Y: %f, Z: %f\n", static_cast<double>(m.MeshCenterX),
                      static_cast<double>(m.MeshCenterY), static_cast<double>(m.MeshCenterZ));
   text += "Mesh curvature colors: \n";
-  text += formatText("Concave red: %f, green: %f, blue: %f\n",
-                     static_cast<double>(m.ConcaveColor.red),
-                     static_cast<double>(m.ConcaveColor.green),
-                     static_cast<double>(m.ConcaveColor.blue));
+  text += formatText(
+      "Concave red: %f, green: %f, blue: %f\n", static_cast<double>(m.ConcaveColor.red),
+      static_cast<double>(m.ConcaveColor.green), static_cast<double>(m.ConcaveColor.blue));
   text += formatText("Concave alpha: %f\n", static_cast<double>(m.ConcaveColor.alpha));
-  text += formatText("Convex red: %f, green: %f, blue: %f\n",
-                     static_cast<double>(m.ConvexColor.red),
-                     static_cast<double>(m.ConvexColor.green),
-                     static_cast<double>(m.ConvexColor.blue));
+  text +=
+      formatText("Convex red: %f, green: %f, blue: %f\n", static_cast<double>(m.ConvexColor.red),
+                 static_cast<double>(m.ConvexColor.green), static_cast<double>(m.ConvexColor.blue));
   text += formatText("Convex alpha: %f\n", static_cast<double>(m.ConvexColor.alpha));
   return text;
 }

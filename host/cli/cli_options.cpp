@@ -205,9 +205,11 @@ void checkCommand(const Options& o) {
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-  static const std::map<std::string, Command> kCommands = {
-      {"print", Command::Print}, {"export", Command::Export}, {"import", Command::Import},
-      {"info", Command::Info},   {"exec", Command::Exec}};
+  static const std::map<std::string, Command> kCommands = {{"print", Command::Print},
+                                                           {"export", Command::Export},
+                                                           {"import", Command::Import},
+                                                           {"info", Command::Info},
+                                                           {"exec", Command::Exec}};
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;

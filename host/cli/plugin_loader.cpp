@@ -28,12 +28,10 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
     const char* function;
     std::string* target;
   };
-  const Text texts[] = {{"getPluginName", &texts_.name},
-                        {"getPluginDescription", &texts_.description},
-                        {"getAuthor", &texts_.author},
-                        {"getHelpFile", &texts_.helpFile},
-                        {"getPluginVersion", &texts_.version},
-                        {"getGUIScript", &texts_.guiScript}};
+  const Text texts[] = {
+      {"getPluginName", &texts_.name},       {"getPluginDescription", &texts_.description},
+      {"getAuthor", &texts_.author},         {"getHelpFile", &texts_.helpFile},
+      {"getPluginVersion", &texts_.version}, {"getGUIScript", &texts_.guiScript}};
   for (const Text& text : texts) {
     auto function = reinterpret_cast<TextFunction>(dlsym(library_, text.function));
     if (function == nullptr) {

@@ -51,7 +51,8 @@ ARDANIS_HOST_API float ktGetFloatInput(const char* prompt, float, float minimum,
     return value;
   }
   if (s.floatFallback) {
-    if (std::optional<float> value = s.floatFallback(prompt != nullptr ? prompt : "")) return *value;
+    if (std::optional<float> value = s.floatFallback(prompt != nullptr ? prompt : ""))
+      return *value;
   }
   return minimum - 1.0f;
 }
@@ -131,7 +132,7 @@ VARNEL_HOST_CALLBACKS(ARDANIS_TYPED_DONE, ARDANIS_NEUTRAL, ARDANIS_NEUTRAL)
 }  // extern "C"
 
 // Each export must have exactly the parameter list the plug-in calls it with.
-#define ARDANIS_CHECK_SIGNATURE(name)                                             \
+#define ARDANIS_CHECK_SIGNATURE(name)                                           \
   static_assert(std::is_same_v<decltype(::name), varnel::callback_types::name>, \
                 #name " differs from the plug-in's parameter list");
 #define ARDANIS_NO_CHECK(name)

@@ -28,7 +28,9 @@ void clearParameters() {
 void setStringParameter(const std::string& name, const std::string& value) {
   hostState().stringParameters[name] = value;
 }
-void setIntParameter(const std::string& name, int value) { hostState().intParameters[name] = value; }
+void setIntParameter(const std::string& name, int value) {
+  hostState().intParameters[name] = value;
+}
 void setFloatParameter(const std::string& name, float value) {
   hostState().floatParameters[name] = value;
 }

@@ -98,8 +98,13 @@ TEST_F(HostBinding, AMissingNameThePluginNeverCallsDoesNotStopIt) {
 }
 
 TEST_F(HostBinding, WrappersOfMissingEntriesAnswerAsAHostThatOffersNothing) {
-  lookup.missing = {"ktLogText", "ktGetOpenFileName", "ktGetFloatInput", "ktGetIntParameter",
-                    "ktGetStringParameter", "ktGetCurrentSRF", "ktGetMTCOfCurrentSRF",
+  lookup.missing = {"ktLogText",
+                    "ktGetOpenFileName",
+                    "ktGetFloatInput",
+                    "ktGetIntParameter",
+                    "ktGetStringParameter",
+                    "ktGetCurrentSRF",
+                    "ktGetMTCOfCurrentSRF",
                     "ktGetScene"};
   ASSERT_TRUE(bindHostCallbacks());
   ktLogText("goes nowhere");

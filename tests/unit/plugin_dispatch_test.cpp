@@ -69,7 +69,8 @@ TEST_F(PluginDispatch, AnUnknownCommandIsLoggedAndSucceeds) {
 TEST_F(PluginDispatch, ALongCommandTextIsCutToTheCommandBuffer) {
   ASSERT_TRUE(plugin.initPlugin());
   EXPECT_TRUE(run(std::string(300, 'x').c_str(), 2));
-  EXPECT_TRUE(logged("Received unknown command: " + std::string(ardanis::kMaxStringParameter, 'x')));
+  EXPECT_TRUE(
+      logged("Received unknown command: " + std::string(ardanis::kMaxStringParameter, 'x')));
 }
 
 TEST_F(PluginDispatch, PrintOfASurfaceAsksForAnSRFFile) {

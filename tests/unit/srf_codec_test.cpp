@@ -1,3 +1,5 @@
+#include "formats/srf_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <limits>
 #include <vector>
 
-#include "formats/srf_codec.h"
 #include "srf_test_models.h"
 
 namespace varnel {
@@ -21,7 +22,8 @@ std::vector<char> fileBytes(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 template <class T>
@@ -31,9 +33,7 @@ std::vector<T> values(const VertexArray<T>& a) {
 
 class SRFCodec : public ::testing::Test {
  protected:
-  std::string path(const std::string& name) {
-    return testing::TempDir() + "srf_codec_" + name;
-  }
+  std::string path(const std::string& name) { return testing::TempDir() + "srf_codec_" + name; }
 };
 
 TEST_F(SRFCodec, WhatIsWrittenReadsBackFieldForField) {
@@ -149,9 +149,9 @@ TEST_F(SRFCodec, NegativeAndHugeCountsAreRefused) {
     int32_t value;
   };
   const size_t firstNeighbourCount = 28 + 6 * 16 + 32 + 16;
-  for (const Patch& patch : {Patch{8, -1}, Patch{12, -1}, Patch{8, 0x7fffffff},
-                             Patch{12, 0x7fffffff}, Patch{firstNeighbourCount, -3},
-                             Patch{firstNeighbourCount, 0x40000000}}) {
+  for (const Patch& patch :
+       {Patch{8, -1}, Patch{12, -1}, Patch{8, 0x7fffffff}, Patch{12, 0x7fffffff},
+        Patch{firstNeighbourCount, -3}, Patch{firstNeighbourCount, 0x40000000}}) {
     std::vector<char> changed = bytes;
     std::memcpy(&changed[patch.offset], &patch.value, sizeof patch.value);
     const std::string file = path("patched.srf");

@@ -1,3 +1,5 @@
+#include "report/srf_report.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "formats/srf_io.h"
 #include "host_fixture.h"
-#include "report/srf_report.h"
 #include "srf_test_models.h"
 
 namespace varnel {

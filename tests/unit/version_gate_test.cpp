@@ -27,7 +27,8 @@ TEST_P(VersionGate, AcceptsHostsFrom220On) {
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGate,
                          ::testing::Values(VersionCase{2, 1, 9, false}, VersionCase{2, 2, 0, true},
                                            VersionCase{2, 2, 7, true}, VersionCase{3, 0, 0, true},
-                                           VersionCase{2, 3, -5, true}, VersionCase{1, 9, 99, false},
+                                           VersionCase{2, 3, -5, true},
+                                           VersionCase{1, 9, 99, false},
                                            VersionCase{2, 2, -1, false},
                                            VersionCase{-3, 5, 5, false}));
 
