@@ -1,16 +1,24 @@
 #pragma once
 #include <string>
 
+// gifticlib's header declares its functions without C linkage for C++; this
+// must come before any other inclusion of it.
+extern "C" {
 #include <gifti_io.h>
+}
 
 namespace varnel {
+
+// The header report text of a GIFTI image: everything but the data values.
+std::string composeGiftiHeader(const gifti_image& image, const std::string& fileName);
 
 // The header report of a GIFTI image: everything but the data values. Logs
 // and/or writes it beside fileName; false when the info file could not be written.
 bool reportGiftiHeader(const gifti_image* image, bool toFile, bool toLog,
                        const std::string& fileName);
 
-// "Print" for GIFTI files: asks for a .gii file and reports its header.
+// "Print" for GIFTI files: asks for a .gii file and reports its header. False
+// when no file was chosen, it could not be read or its report not written.
 bool printGiftiHeader(bool toFile, bool toLog);
 
 }  // namespace varnel
