@@ -1,0 +1,182 @@
+#include "import/gifti_surface_input.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "plugin/text_format.h"
+
+namespace varnel {
+namespace {
+
+constexpr long long kColumns = 3;
+
+// Reads element (row, column) of a three-column array in either index order.
+class ThreeColumns {
+ public:
+  ThreeColumns(long long rows, bool rowMajor) : rows_(rows), rowMajor_(rowMajor) {}
+  long long index(long long row, long long column) const {
+    return rowMajor_ ? row * kColumns + column : column * rows_ + row;
+  }
+
+ private:
+  long long rows_;
+  bool rowMajor_;
+};
+
+// Checks that the array holds a whole rows x 3 table of values of its type,
+// so that no read can leave its data.
+bool checkLayout(const giiDataArray& array, const char* what, std::string& problem) {
+  if (array.num_dim < 1 || array.num_dim > GIFTI_DARRAY_DIM_LEN) {
+    problem = formatText("The %s array has %d dimensions.", what, array.num_dim);
+    return false;
+  }
+  long long columns = 1;
+  for (int k = 0; k < array.num_dim; ++k) {
+    if (array.dims[k] < 0) {
+      problem = formatText("The %s array has a negative dimension.", what);
+      return false;
+    }
+    // Only 3 columns are accepted: capping keeps the product from overflowing.
+    if (k > 0) columns = std::min(columns * array.dims[k], 1LL << 31);
+  }
+  if (columns != kColumns) {
+    problem = formatText("The %s array must have 3 columns, not %lld.", what, columns);
+    return false;
+  }
+  if (array.ind_ord != GIFTI_IND_ORD_ROW_MAJOR && array.ind_ord != GIFTI_IND_ORD_COL_MAJOR) {
+    problem = formatText("The %s array has no valid index order.", what);
+    return false;
+  }
+  int nbyper = 0, swapsize = 0;
+  gifti_datatype_sizes(array.datatype, &nbyper, &swapsize);
+  const long long values = static_cast<long long>(array.dims[0]) * kColumns;
+  if (array.nvals != values || nbyper <= 0 || array.nbyper != nbyper ||
+      (values > 0 && array.data == nullptr)) {
+    problem = formatText("The data of the %s array do not match its dimensions.", what);
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+bool convertCoordinates(const giiDataArray& array, std::vector<float>& out, std::string& problem) {
+  const T* data = static_cast<const T*>(array.data);
+  const long long rows = array.dims[0];
+  const ThreeColumns table(rows, array.ind_ord == GIFTI_IND_ORD_ROW_MAJOR);
+  out.resize(static_cast<size_t>(rows * kColumns));
+  for (long long row = 0; row < rows; ++row) {
+    for (long long column = 0; column < kColumns; ++column) {
+      const T value = data[table.index(row, column)];
+      if constexpr (!std::is_same_v<T, float>) {
+        if (std::isfinite(value) && std::fabs(value) > static_cast<T>(FLT_MAX)) {
+          problem = formatText("The point-set array holds a coordinate of vertex %lld beyond "
+                               "the range of 32-bit floats.", row);
+          return false;
+        }
+      }
+      out[static_cast<size_t>(row * kColumns + column)] = static_cast<float>(value);
+    }
+  }
+  return true;
+}
+
+template <class T>
+bool convertTriangles(const giiDataArray& array, int32_t vertexCount, std::vector<int32_t>& out,
+                      std::string& problem) {
+  const T* data = static_cast<const T*>(array.data);
+  const long long rows = array.dims[0];
+  const ThreeColumns table(rows, array.ind_ord == GIFTI_IND_ORD_ROW_MAJOR);
+  out.resize(static_cast<size_t>(rows * kColumns));
+  for (long long row = 0; row < rows; ++row) {
+    for (long long column = 0; column < kColumns; ++column) {
+      const T value = data[table.index(row, column)];
+      // A negative index turns into a huge unsigned one: one comparison covers both ends.
+      if (static_cast<unsigned long long>(value) >= static_cast<unsigned long long>(vertexCount)) {
+        problem = formatText("Triangle %lld names vertex %s, but the point set has %d vertices.",
+                             row, std::to_string(value).c_str(), vertexCount);
+        return false;
+      }
+      out[static_cast<size_t>(row * kColumns + column)] = static_cast<int32_t>(value);
+    }
+  }
+  return true;
+}
+
+bool readCoordinates(const giiDataArray& array, std::vector<float>& out, std::string& problem) {
+  switch (array.datatype) {
+    case NIFTI_TYPE_FLOAT32:
+      return convertCoordinates<float>(array, out, problem);
+    case NIFTI_TYPE_FLOAT64:
+      return convertCoordinates<double>(array, out, problem);
+    default:
+      problem = formatText("The point-set array must hold floating-point values, not %s.",
+                           gifti_datatype2str(array.datatype));
+      return false;
+  }
+}
+
+bool readTriangles(const giiDataArray& array, int32_t vertexCount, std::vector<int32_t>& out,
+                   std::string& problem) {
+  switch (array.datatype) {
+    case NIFTI_TYPE_INT32:
+      return convertTriangles<int32_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_INT8:
+      return convertTriangles<int8_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_UINT8:
+      return convertTriangles<uint8_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_INT16:
+      return convertTriangles<int16_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_UINT16:
+      return convertTriangles<uint16_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_UINT32:
+      return convertTriangles<uint32_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_INT64:
+      return convertTriangles<int64_t>(array, vertexCount, out, problem);
+    case NIFTI_TYPE_UINT64:
+      return convertTriangles<uint64_t>(array, vertexCount, out, problem);
+    default:
+      problem = formatText("The triangle array must hold integer values, not %s.",
+                           gifti_datatype2str(array.datatype));
+      return false;
+  }
+}
+
+}  // namespace
+
+const giiDataArray* firstArrayWithIntent(const gifti_image& image, int intent) {
+  if (image.darray == nullptr) return nullptr;
+  for (int i = 0; i < image.numDA; ++i) {
+    if (image.darray[i] != nullptr && image.darray[i]->intent == intent) return image.darray[i];
+  }
+  return nullptr;
+}
+
+bool readSurfaceArrays(const gifti_image& image, SurfaceArrays& arrays, std::string& problem) {
+  const giiDataArray* points = firstArrayWithIntent(image, NIFTI_INTENT_POINTSET);
+  if (points == nullptr) {
+    problem = "The GIFTI file holds no point-set array (NIFTI_INTENT_POINTSET).";
+    return false;
+  }
+  const giiDataArray* triangles = firstArrayWithIntent(image, NIFTI_INTENT_TRIANGLE);
+  if (triangles == nullptr) {
+    problem = "The GIFTI file holds no triangle array (NIFTI_INTENT_TRIANGLE).";
+    return false;
+  }
+  if (!checkLayout(*points, "point-set", problem) || !checkLayout(*triangles, "triangle", problem)) {
+    return false;
+  }
+  SurfaceArrays result;
+  result.vertexCount = points->dims[0];
+  result.triangleCount = triangles->dims[0];
+  if (!readCoordinates(*points, result.coordinates, problem) ||
+      !readTriangles(*triangles, result.vertexCount, result.triangles, problem)) {
+    return false;
+  }
+  arrays = std::move(result);
+  return true;
+}
+
+}  // namespace varnel

@@ -1,0 +1,158 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "import/gifti_library.h"
+#include "host_fixture.h"
+
+namespace varnel {
+
+// One data array of a test image: values are given row after row as doubles
+// and stored in the array's own type and index order.
+struct ArraySpec {
+  int intent = NIFTI_INTENT_NONE;
+  int datatype = NIFTI_TYPE_FLOAT32;
+  std::vector<int> dims;
+  std::vector<double> values;  // row-major
+  int indexOrder = GIFTI_IND_ORD_ROW_MAJOR;
+};
+
+struct LabelEntry {
+  int key;
+  float red, green, blue, alpha;
+};
+
+inline void storeValue(giiDataArray& array, size_t at, double value) {
+  void* data = array.data;
+  switch (array.datatype) {
+    case NIFTI_TYPE_FLOAT32: static_cast<float*>(data)[at] = static_cast<float>(value); break;
+    case NIFTI_TYPE_FLOAT64: static_cast<double*>(data)[at] = value; break;
+    case NIFTI_TYPE_INT32: static_cast<int32_t*>(data)[at] = static_cast<int32_t>(value); break;
+    case NIFTI_TYPE_INT16: static_cast<int16_t*>(data)[at] = static_cast<int16_t>(value); break;
+    case NIFTI_TYPE_UINT8: static_cast<uint8_t*>(data)[at] = static_cast<uint8_t>(value); break;
+    case NIFTI_TYPE_INT64: static_cast<int64_t*>(data)[at] = static_cast<int64_t>(value); break;
+    case NIFTI_TYPE_UINT32: static_cast<uint32_t*>(data)[at] = static_cast<uint32_t>(value); break;
+    default: FAIL() << "no test storage for data type " << array.datatype;
+  }
+}
+
+inline GiftiImagePtr makeImage(const std::vector<ArraySpec>& specs) {
+  const int dims[1] = {1};
+  GiftiImagePtr image(gifti_create_image(static_cast<int>(specs.size()), NIFTI_INTENT_NONE,
+                                         NIFTI_TYPE_FLOAT32, 1, dims, 0));
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const ArraySpec& spec = specs[i];
+    giiDataArray& array = *image->darray[i];
+    array.intent = spec.intent;
+    array.datatype = spec.datatype;
+    array.ind_ord = spec.indexOrder;
+    array.encoding = GIFTI_ENCODING_B64GZ;
+    array.num_dim = static_cast<int>(spec.dims.size());
+    long long nvals = 1;
+    for (size_t k = 0; k < GIFTI_DARRAY_DIM_LEN; ++k) {
+      array.dims[k] = k < spec.dims.size() ? spec.dims[k] : 0;
+      if (k < spec.dims.size()) nvals *= spec.dims[k];
+    }
+    int swapsize = 0;
+    gifti_datatype_sizes(array.datatype, &array.nbyper, &swapsize);
+    array.nvals = nvals;
+    array.data = std::calloc(static_cast<size_t>(nvals > 0 ? nvals : 1),
+                             static_cast<size_t>(array.nbyper));
+    const long long rows = spec.dims.empty() ? 0 : spec.dims[0];
+    const long long columns = rows > 0 ? nvals / rows : 0;
+    for (size_t v = 0; v < spec.values.size() && static_cast<long long>(v) < nvals; ++v) {
+      const long long row = static_cast<long long>(v) / columns;
+      const long long column = static_cast<long long>(v) % columns;
+      const long long at =
+          spec.indexOrder == GIFTI_IND_ORD_COL_MAJOR ? column * rows + row : static_cast<long long>(v);
+      storeValue(array, static_cast<size_t>(at), spec.values[v]);
+    }
+  }
+  return image;
+}
+
+inline void setLabelTable(gifti_image& image, const std::vector<LabelEntry>& entries,
+                          bool withColors = true) {
+  giiLabelTable& table = image.labeltable;
+  const size_t n = entries.size();
+  table.length = static_cast<int>(n);
+  table.key = static_cast<int*>(std::calloc(n + 1, sizeof(int)));
+  table.label = static_cast<char**>(std::calloc(n + 1, sizeof(char*)));
+  table.rgba = withColors ? static_cast<float*>(std::calloc(4 * n + 1, sizeof(float))) : nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    table.key[i] = entries[i].key;
+    table.label[i] = strdup(("label" + std::to_string(entries[i].key)).c_str());
+    if (withColors) {
+      const float rgba[4] = {entries[i].red, entries[i].green, entries[i].blue, entries[i].alpha};
+      std::memcpy(table.rgba + 4 * i, rgba, sizeof rgba);
+    }
+  }
+}
+
+// The tetrahedron with vertices 0 to 3 and triangles (0,1,2), (0,2,3), (0,3,1), (1,3,2).
+inline std::vector<double> tetrahedronPoints() {
+  return {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+}
+inline std::vector<double> tetrahedronTriangles() { return {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}; }
+
+inline ArraySpec pointSet(std::vector<double> values, int datatype = NIFTI_TYPE_FLOAT32) {
+  const int rows = static_cast<int>(values.size() / 3);
+  return {NIFTI_INTENT_POINTSET, datatype, {rows, 3}, std::move(values)};
+}
+inline ArraySpec triangleArray(std::vector<double> values, int datatype = NIFTI_TYPE_INT32) {
+  const int rows = static_cast<int>(values.size() / 3);
+  return {NIFTI_INTENT_TRIANGLE, datatype, {rows, 3}, std::move(values)};
+}
+inline ArraySpec labelArray(std::vector<double> keys, int datatype = NIFTI_TYPE_INT32) {
+  const int rows = static_cast<int>(keys.size());
+  return {NIFTI_INTENT_LABEL, datatype, {rows}, std::move(keys)};
+}
+
+// A fresh bound host and a folder of the test's own for the files it writes.
+class ImportHostTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / ("varnel-import-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string write(const gifti_image& image, const std::string& name) const {
+    const std::string file = path(name);
+    EXPECT_EQ(gifti_write_image(const_cast<gifti_image*>(&image), file.c_str(), 1), 0);
+    return file;
+  }
+
+  static bool logged(const std::string& line) {
+    for (const std::string& l : ardanis::logLines()) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+  static bool loggedStarting(const std::string& start) {
+    for (const std::string& l : ardanis::logLines()) {
+      if (l.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace varnel
