@@ -44,27 +44,32 @@ bool addIdentityTalairachSystem(giiDataArray& array) {
   system.dataspace = gifti_strdup(kTalairachSpace);
   system.xformspace = gifti_strdup(kTalairachSpace);
   for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) system.xform[row][column] = row == column ? 1.0 : 0.0;
+    for (int column = 0; column < 4; ++column) {
+      system.xform[row][column] = row == column ? 1.0 : 0.0;
+    }
   }
   return system.dataspace != nullptr && system.xformspace != nullptr;
+}
+
+// Replaces an entry of that name, as the library's replace flag does.
+bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
+  return gifti_add_to_meta(&meta, name, value.c_str(), 1) == 0;
 }
 
 bool describePointSet(giiDataArray& array, const SRFFile& surface) {
   shapeRows(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices);
   const std::string& name = surface.FileName;
-  return gifti_add_to_meta(&array.meta, "AnatomicalStructurePrimary",
-                           anatomicalStructurePrimaryFromName(name).c_str(), 1) == 0 &&
-         gifti_add_to_meta(&array.meta, "AnatomicalStructureSecondary",
-                           anatomicalStructureSecondaryFromName(name).c_str(), 1) == 0 &&
-         gifti_add_to_meta(&array.meta, "GeometricType", geometricTypeFromName(name).c_str(),
-                           1) == 0 &&
+  return addMeta(array.meta, "AnatomicalStructurePrimary",
+                 anatomicalStructurePrimaryFromName(name)) &&
+         addMeta(array.meta, "AnatomicalStructureSecondary",
+                 anatomicalStructureSecondaryFromName(name)) &&
+         addMeta(array.meta, "GeometricType", geometricTypeFromName(name)) &&
          addIdentityTalairachSystem(array);
 }
 
 bool describeTriangles(giiDataArray& array, const SRFFile& surface) {
   shapeRows(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles);
-  return gifti_add_to_meta(&array.meta, "TopologicalType",
-                           topologicalTypeFromName(surface.FileName).c_str(), 1) == 0;
+  return addMeta(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
 }
 
 void copyCoordinates(const SRFFile& surface, float* xyz) {
@@ -84,18 +89,16 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
   if (nV <= 0 || nT <= 0) return nullptr;
   const size_t vertices = static_cast<size_t>(nV);
   if (!holds(surface.VertexX, vertices) || !holds(surface.VertexY, vertices) ||
-      !holds(surface.VertexZ, vertices) ||
-      surface.Triangles.size() < 3 * static_cast<size_t>(nT)) {
+      !holds(surface.VertexZ, vertices) || surface.Triangles.size() < 3 * static_cast<size_t>(nT)) {
     return nullptr;
   }
   const int dims[6] = {nV, nT, 1, 1, 1, 1};
-  GiftiImagePtr image(
-      gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 6, dims, 0));
+  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 6, dims, 0));
   if (!image) return nullptr;
   image->compressed = 0;
   giiDataArray& points = *image->darray[0];
   giiDataArray& triangles = *image->darray[1];
-  if (gifti_add_to_meta(&image->meta, "GIFTI plugin version", kPluginVersion, 1) != 0 ||
+  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
       !describePointSet(points, surface) || !describeTriangles(triangles, surface) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || points.data == nullptr ||
       triangles.data == nullptr) {

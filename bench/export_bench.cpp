@@ -1,0 +1,200 @@
+// Exports an order-7 icosphere (163842 vertices, 327680 triangles) from an SRF
+// file to ASCII GIFTI and, in the same run, times gifti_tool converting the same
+// surface from a binary GIFTI file to ASCII GIFTI. Prints export/gifti_tool and
+// the export's peak memory against the size of the surface's data.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/icosphere.h"
+#include "export/surface_export.h"
+#include "formats/srf_codec.h"
+#include "host/stand_in/ardanis_host.h"
+#include "plugin/host_callbacks.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Paths {
+  fs::path dir;
+  std::string srf;        // the export's input
+  std::string binaryGii;  // gifti_tool's input
+  std::string asciiGii;   // gifti_tool's output
+};
+
+// Each vertex's neighbours, so that the SRF file is as large as a real one.
+void addNeighbors(varnel::SRFFile& s) {
+  std::vector<std::vector<int32_t>> rings(static_cast<size_t>(s.NrOfVertices));
+  for (size_t t = 0; t < s.Triangles.size(); t += 3) {
+    for (int k = 0; k < 3; ++k) {
+      rings[static_cast<size_t>(s.Triangles[t + static_cast<size_t>(k)])].push_back(
+          s.Triangles[t + static_cast<size_t>((k + 1) % 3)]);
+    }
+  }
+  for (const std::vector<int32_t>& ring : rings) s.Neighbors.append(ring.data(), ring.size());
+}
+
+Paths prepare() {
+  char pattern[] = "/tmp/varnel-export-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) std::abort();
+  Paths p;
+  p.dir = pattern;
+  p.srf = (p.dir / "S7_LH.srf").string();
+  p.binaryGii = (p.dir / "S7_binary.surf.gii").string();
+  p.asciiGii = (p.dir / "S7_ascii.surf.gii").string();
+
+  varnel::SRFFile surface = varnel_bench::icosphere(7);
+  addNeighbors(surface);
+  surface.FileName = p.srf;
+  if (!varnel::encodeSRFFile(surface, p.srf)) std::abort();
+  varnel::GiftiImagePtr image = varnel::buildSurfaceImage(surface);
+  if (!image) std::abort();
+  for (int i = 0; i < image->numDA; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64BIN;
+  if (gifti_write_image(image.get(), p.binaryGii.c_str(), 1) != 0) std::abort();
+  return p;
+}
+
+// Runs a program to its end with its standard output thrown away; true when it succeeded.
+bool runQuietly(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+bool runGiftiTool(const Paths& p) {
+  return runQuietly(
+      {"gifti_tool", "-infile", p.binaryGii, "-encoding", "ASCII", "-write_gifti", p.asciiGii});
+}
+
+bool exportOnce(const Paths& p) {
+  ardanis::clearLog();
+  return varnel::exportSurfaceToGifti(p.srf, true, false, false);
+}
+
+// kB of a field of /proc/self/status.
+long statusKB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  }
+  return -1;
+}
+
+constexpr const char* kPeakOption = "--export-peak";
+
+// In a process of its own, which has done nothing else: the rise of the resident
+// set's high-water mark during one export, written to peakFile in kB.
+int measureExportPeak(const std::string& srf, const std::string& peakFile) {
+  ardanis::resetHost();
+  if (!varnel::bindHostCallbacks()) return 2;
+  const long before = statusKB("VmRSS");
+  if (!varnel::exportSurfaceToGifti(srf, true, false, false)) return 2;
+  std::ofstream(peakFile) << statusKB("VmHWM") - before;
+  return 0;
+}
+
+long exportPeakKB(const Paths& p) {
+  const std::string peakFile = (p.dir / "peak.txt").string();
+  if (!runQuietly({"/proc/self/exe", kPeakOption, p.srf, peakFile})) return -1;
+  long kB = -1;
+  std::ifstream(peakFile) >> kB;
+  return kB;
+}
+
+// Keeps the median real time of each benchmark while it prints as usual.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == kPeakOption) return measureExportPeak(argv[2], argv[3]);
+  const Paths paths = prepare();
+  ardanis::resetHost();
+  if (!varnel::bindHostCallbacks()) return 2;
+  if (!exportOnce(paths) || !runGiftiTool(paths)) {
+    std::fprintf(stderr, "export or gifti_tool failed\n");
+    return 2;
+  }
+  const long peakKB = exportPeakKB(paths);
+
+  benchmark::RegisterBenchmark("Export",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   if (!exportOnce(paths)) state.SkipWithError("export failed");
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(2)
+      ->Repetitions(9);
+  benchmark::RegisterBenchmark("GiftiToolToAscii",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   if (!runGiftiTool(paths))
+                                     state.SkipWithError("gifti_tool failed");
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(2)
+      ->Repetitions(9);
+
+  // Interleaved repetitions, so that a change of machine load hits both sides alike.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const double exportMs = reporter.medians["Export"];
+  const double toolMs = reporter.medians["GiftiToolToAscii"];
+  const double dataKB = static_cast<double>(fs::file_size(paths.srf)) / 1024.0;
+  const double outputKB = static_cast<double>(fs::file_size(paths.dir / "S7_LH.surf.gii")) / 1024.0;
+  std::printf("export %.1f ms, gifti_tool %.1f ms, ratio export/gifti_tool %.2f (target <= 1.0)\n",
+              exportMs, toolMs, toolMs > 0 ? exportMs / toolMs : 0.0);
+  std::printf(
+      "export peak memory %.1f MB, data (SRF file) %.1f MB, ratio %.2f (target < 3.0); "
+      "ASCII output %.1f MB\n",
+      static_cast<double>(peakKB) / 1024.0, dataKB / 1024.0, static_cast<double>(peakKB) / dataKB,
+      outputKB / 1024.0);
+  fs::remove_all(paths.dir);
+  return 0;
+}
