@@ -27,7 +27,8 @@ struct LabelEntries {
 
 // Modular, so that no code overflows; distinct codes keep distinct keys.
 int32_t directColorKey(int32_t code) {
-  return static_cast<int32_t>(static_cast<uint32_t>(code) - static_cast<uint32_t>(kDirectColorBase));
+  return static_cast<int32_t>(static_cast<uint32_t>(code) -
+                              static_cast<uint32_t>(kDirectColorBase));
 }
 
 LabelEntries curvatureEntries(const SRFFile& surface) {
@@ -84,13 +85,13 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
     return nullptr;
   }
   const int dims[1] = {n};
-  GiftiImagePtr image(
-      gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 1));
+  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 1));
   if (!image || image->darray[0]->data == nullptr) return nullptr;
 
   const size_t count = static_cast<size_t>(n);
   const bool direct = codes[0] >= kDirectColorBase;
-  const LabelEntries entries = direct ? directColorEntries(codes, count) : curvatureEntries(surface);
+  const LabelEntries entries =
+      direct ? directColorEntries(codes, count) : curvatureEntries(surface);
   if (!copyLabelTable(entries, image->labeltable)) return nullptr;
 
   int32_t* values = static_cast<int32_t*>(image->darray[0]->data);

@@ -45,7 +45,8 @@ void appendDataArray(std::string& text, const giiDataArray& array, int number) {
   if (array.num_dim > 2) text += formatText("Dim2: %d\n", array.dims[2]);
   text += formatText("Encoding: %s\n",
                      shown(gifti_list_index2string(gifti_encoding_list, array.encoding)));
-  text += formatText("Endian: %s\n", shown(gifti_list_index2string(gifti_endian_list, array.endian)));
+  text +=
+      formatText("Endian: %s\n", shown(gifti_list_index2string(gifti_endian_list, array.endian)));
   // The library reads an absent external file name as an empty one.
   const bool external = array.ext_fname != nullptr && array.ext_fname[0] != '\0';
   text += formatText("External file name: %s\n", external ? array.ext_fname : "(null)");

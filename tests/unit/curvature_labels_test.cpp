@@ -124,9 +124,9 @@ TEST_F(CurvatureLabelExport, WritesBesideTheSurfaceAndLogsTheName) {
   ASSERT_TRUE(exportCurvatureColorLabels(surface));
   const std::string written = path("S1_LH.label.gii");
   EXPECT_TRUE(std::filesystem::exists(written));
-  EXPECT_EQ(ardanis::logLines(),
-            std::vector<std::string>{
-                "Exported Color Label Table to GIfTI format, name:\n " + written});
+  EXPECT_EQ(
+      ardanis::logLines(),
+      std::vector<std::string>{"Exported Color Label Table to GIfTI format, name:\n " + written});
 }
 
 TEST_F(CurvatureLabelExport, FailureIsLoggedAndReturned) {
@@ -137,8 +137,9 @@ TEST_F(CurvatureLabelExport, FailureIsLoggedAndReturned) {
   for (const SRFFile* surface : {&unwritable, &empty}) {
     ardanis::clearLog();
     EXPECT_FALSE(exportCurvatureColorLabels(*surface)) << surface->FileName;
-    EXPECT_EQ(ardanis::logLines(), std::vector<std::string>{
-                                       "Export Color Label Table to GIfTI format did not succeed."});
+    EXPECT_EQ(
+        ardanis::logLines(),
+        std::vector<std::string>{"Export Color Label Table to GIfTI format did not succeed."});
   }
   EXPECT_FALSE(std::filesystem::exists(path("S1_LH.label.gii")));
 }

@@ -33,15 +33,14 @@ TEST_P(ExportDialog, CancelledDialogShowsTheRowsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ExportDialog,
-    ::testing::Values(
-        DialogCase{2, "Please select the Ardanis surface file", "*.srf",
-                   "No surface file was selected. Procedure finished."},
-        DialogCase{3, "Please select the Ardanis mesh time course file", "*.mtc",
-                   "No mesh time course file was selected. Procedure finished."},
-        DialogCase{4, "Please select the Ardanis surface map file", "*.smp",
-                   "No surface map file was selected. Procedure finished."},
-        DialogCase{5, "Please select the Ardanis patch of interest file", "*.poi",
-                   "No *.poi file was selected. Procedure finished."}));
+    ::testing::Values(DialogCase{2, "Please select the Ardanis surface file", "*.srf",
+                                 "No surface file was selected. Procedure finished."},
+                      DialogCase{3, "Please select the Ardanis mesh time course file", "*.mtc",
+                                 "No mesh time course file was selected. Procedure finished."},
+                      DialogCase{4, "Please select the Ardanis surface map file", "*.smp",
+                                 "No surface map file was selected. Procedure finished."},
+                      DialogCase{5, "Please select the Ardanis patch of interest file", "*.poi",
+                                 "No *.poi file was selected. Procedure finished."}));
 
 using ExportDispatch = ExportHostTest;
 

@@ -23,29 +23,30 @@ const char* const kIdentityLines =
 TEST(GiftiHeader, SurfaceImageListsBothArraysAndThePointSetsSystem) {
   GiftiImagePtr image = buildSurfaceImage(tetrahedronSurface("/data/S1_LH.srf"));
   ASSERT_TRUE(image);
-  const std::string expected = std::string(
-                                   "\nGIfTI filename: \n/data/S1_LH.surf.gii\n"
-                                   "Number of MetaData tags: 1\n"
-                                   "Number: 0\nName: GIFTI plugin version\nValue: 1.4\n"
-                                   "\nDataArray 1\nGIfTI intent: \nNIFTI_INTENT_POINTSET\n"
-                                   "GIfTI data type: \nNIFTI_TYPE_FLOAT32\n"
-                                   "ArrayIndexingOrder: 1\nDimensionality: 2\nDim0: 4\nDim1: 3\n"
-                                   "Encoding: ASCII\nEndian: LittleEndian\n"
-                                   "External file name: (null)\nExternal file offset: 0\n"
-                                   "Number of MetaData tags of DataArray: 3\n"
-                                   "Number: 0\nName: AnatomicalStructurePrimary\nValue: CortexLeft\n"
-                                   "Number: 1\nName: AnatomicalStructureSecondary\nValue: Unknown\n"
-                                   "Number: 2\nName: GeometricType\nValue: Unknown\n"
-                                   "Data space: NIFTI_XFORM_TALAIRACH\n"
-                                   "XForm space: NIFTI_XFORM_TALAIRACH\n") +
-                               kIdentityLines +
-                               "\nDataArray 2\nGIfTI intent: \nNIFTI_INTENT_TRIANGLE\n"
-                               "GIfTI data type: \nNIFTI_TYPE_INT32\n"
-                               "ArrayIndexingOrder: 1\nDimensionality: 2\nDim0: 4\nDim1: 3\n"
-                               "Encoding: ASCII\nEndian: LittleEndian\n"
-                               "External file name: (null)\nExternal file offset: 0\n"
-                               "Number of MetaData tags of DataArray: 1\n"
-                               "Number: 0\nName: TopologicalType\nValue: CLOSED\n";
+  const std::string expected =
+      std::string(
+          "\nGIfTI filename: \n/data/S1_LH.surf.gii\n"
+          "Number of MetaData tags: 1\n"
+          "Number: 0\nName: GIFTI plugin version\nValue: 1.4\n"
+          "\nDataArray 1\nGIfTI intent: \nNIFTI_INTENT_POINTSET\n"
+          "GIfTI data type: \nNIFTI_TYPE_FLOAT32\n"
+          "ArrayIndexingOrder: 1\nDimensionality: 2\nDim0: 4\nDim1: 3\n"
+          "Encoding: ASCII\nEndian: LittleEndian\n"
+          "External file name: (null)\nExternal file offset: 0\n"
+          "Number of MetaData tags of DataArray: 3\n"
+          "Number: 0\nName: AnatomicalStructurePrimary\nValue: CortexLeft\n"
+          "Number: 1\nName: AnatomicalStructureSecondary\nValue: Unknown\n"
+          "Number: 2\nName: GeometricType\nValue: Unknown\n"
+          "Data space: NIFTI_XFORM_TALAIRACH\n"
+          "XForm space: NIFTI_XFORM_TALAIRACH\n") +
+      kIdentityLines +
+      "\nDataArray 2\nGIfTI intent: \nNIFTI_INTENT_TRIANGLE\n"
+      "GIfTI data type: \nNIFTI_TYPE_INT32\n"
+      "ArrayIndexingOrder: 1\nDimensionality: 2\nDim0: 4\nDim1: 3\n"
+      "Encoding: ASCII\nEndian: LittleEndian\n"
+      "External file name: (null)\nExternal file offset: 0\n"
+      "Number of MetaData tags of DataArray: 1\n"
+      "Number: 0\nName: TopologicalType\nValue: CLOSED\n";
   EXPECT_EQ(composeGiftiHeader(*image, "/data/S1_LH.surf.gii"), expected);
 }
 
@@ -62,7 +63,8 @@ class GiftiHeaderArray : public ::testing::TestWithParam<ArrayCase> {};
 TEST_P(GiftiHeaderArray, DimensionsAndNamesOfAnArray) {
   const ArrayCase& c = GetParam();
   const int dims[3] = {7, 5, 2};
-  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_NONE, NIFTI_TYPE_FLOAT32, c.numDim, dims, 0));
+  GiftiImagePtr image(
+      gifti_create_image(1, NIFTI_INTENT_NONE, NIFTI_TYPE_FLOAT32, c.numDim, dims, 0));
   ASSERT_TRUE(image);
   image->darray[0]->encoding = c.encoding;
   image->darray[0]->endian = c.endian;
@@ -84,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     Arrays, GiftiHeaderArray,
     ::testing::Values(
         // Dim1 stands even for one dimension; Dim2 only from three on.
-        ArrayCase{"oneDim", 1, GIFTI_ENCODING_B64BIN, GIFTI_ENDIAN_BIG,
-                  "Dimensionality: 1\nDim0: 7\nDim1: 0\nEncoding: Base64Binary\nEndian: BigEndian\n"},
+        ArrayCase{
+            "oneDim", 1, GIFTI_ENCODING_B64BIN, GIFTI_ENDIAN_BIG,
+            "Dimensionality: 1\nDim0: 7\nDim1: 0\nEncoding: Base64Binary\nEndian: BigEndian\n"},
         ArrayCase{"threeDims", 3, GIFTI_ENCODING_B64GZ, GIFTI_ENDIAN_UNDEF,
                   "Dimensionality: 3\nDim0: 7\nDim1: 5\nDim2: 2\n"
                   "Encoding: GZipBase64Binary\nEndian: Undefined\n"},
@@ -148,7 +151,8 @@ TEST_F(GiftiPrint, FileIsWrittenBeforeTheReportIsLogged) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0], "Wrote the header info to disk.");
   EXPECT_EQ(log[1].rfind("\nGIfTI filename: \n" + file + "\n", 0), 0u);
-  EXPECT_NE(log[1].find("External file name: (null)\nExternal file offset: 0\n"), std::string::npos);
+  EXPECT_NE(log[1].find("External file name: (null)\nExternal file offset: 0\n"),
+            std::string::npos);
 
   // The last "." of S1_LH.surf.gii is the one that goes.
   std::ifstream in(path("S1_LH.surf_info.txt"), std::ios::binary);

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> metadataOf(const giiMetaData& meta) {
   std::vector<std::string> entries;
-  for (int i = 0; i < meta.length; ++i) entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
+  for (int i = 0; i < meta.length; ++i)
+    entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
   return entries;
 }
 
@@ -46,10 +47,10 @@ TEST(SurfaceImage, PointSetAndTrianglesAsTheModelHoldsThem) {
 
   const giiDataArray& points = *image->darray[0];
   expectRowsLayout(points, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 4);
-  EXPECT_EQ(metadataOf(points.meta),
-            (std::vector<std::string>{"AnatomicalStructurePrimary=CortexLeft",
-                                      "AnatomicalStructureSecondary=GrayWhite",
-                                      "GeometricType=Flat"}));
+  EXPECT_EQ(
+      metadataOf(points.meta),
+      (std::vector<std::string>{"AnatomicalStructurePrimary=CortexLeft",
+                                "AnatomicalStructureSecondary=GrayWhite", "GeometricType=Flat"}));
   ASSERT_EQ(points.numCS, 1);
   const giiCoordSystem& system = *points.coordsys[0];
   EXPECT_STREQ(system.dataspace, "NIFTI_XFORM_TALAIRACH");
