@@ -10,4 +10,12 @@ cp examples/S1_LH.srf "$work/"
 
 echo "== Header report of the example surface"
 "$varnel" print --to-file "$work/S1_LH.srf"
-echo "== Report file: $work/S1_LH_info.txt"
+
+echo "== Export to GIFTI, with the curvature colours"
+"$varnel" export --colors "$work/S1_LH.srf"
+
+echo "== Header report of the exported surface"
+"$varnel" print --to-file "$work/S1_LH.surf.gii"
+
+echo "== Written:"
+ls -l "$work"
