@@ -59,17 +59,20 @@ class PairSearch {
 
 CornerPairs cornerPairs(size_t vertexCount, const std::vector<int32_t>& triangles) {
   CornerPairs corners;
-  corners.offsets.assign(vertexCount + 1, 0);
-  for (int32_t v : triangles) ++corners.offsets[static_cast<size_t>(v) + 1];
-  for (size_t v = 0; v < vertexCount; ++v) corners.offsets[v + 1] += corners.offsets[v];
+  // Counts shifted by two so that the prefix sums leave each vertex's start at v + 1.
+  corners.offsets.assign(vertexCount + 2, 0);
+  for (int32_t v : triangles) ++corners.offsets[static_cast<size_t>(v) + 2];
+  for (size_t v = 1; v <= vertexCount; ++v) corners.offsets[v + 1] += corners.offsets[v];
   corners.pairs.resize(triangles.size());
-  std::vector<size_t> fill(corners.offsets.begin(), corners.offsets.end() - 1);
+  // offsets[v + 1] serves as v's fill cursor and ends up where v's pairs end.
+  std::vector<size_t>& next = corners.offsets;
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
     const int32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-    corners.pairs[fill[static_cast<size_t>(a)]++] = {b, c};
-    corners.pairs[fill[static_cast<size_t>(b)]++] = {c, a};
-    corners.pairs[fill[static_cast<size_t>(c)]++] = {a, b};
+    corners.pairs[next[static_cast<size_t>(a) + 1]++] = {b, c};
+    corners.pairs[next[static_cast<size_t>(b) + 1]++] = {c, a};
+    corners.pairs[next[static_cast<size_t>(c) + 1]++] = {a, b};
   }
+  corners.offsets.pop_back();
   return corners;
 }
 

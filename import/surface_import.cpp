@@ -34,7 +34,7 @@ void logColoring(const VertexColoring& coloring) {
 
 }  // namespace
 
-SRFFile surfaceModelFromArrays(const SurfaceArrays& arrays, const std::string& giftiPath,
+SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
                                bool reverseWinding) {
   SRFFile model;
   model.FileName = nameWithSuffix(giftiPath, ".srf");
@@ -69,7 +69,7 @@ SRFFile surfaceModelFromArrays(const SurfaceArrays& arrays, const std::string& g
   model.Version = 3.0f;
   model.VertexColors.assign(std::vector<int32_t>(vertexCount, 0));
 
-  model.Triangles = arrays.triangles;
+  model.Triangles = std::move(arrays.triangles);
   if (reverseWinding) {
     for (size_t t = 0; t + 2 < model.Triangles.size(); t += 3) {
       std::swap(model.Triangles[t], model.Triangles[t + 2]);
@@ -81,6 +81,7 @@ SRFFile surfaceModelFromArrays(const SurfaceArrays& arrays, const std::string& g
   model.NormalX.assign(std::move(normals.x));
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
+  arrays.coordinates = std::vector<float>();  // the rings' corner pairs need the room
   model.Neighbors = neighborRings(vertexCount, model.Triangles);
   return model;
 }
@@ -95,8 +96,7 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
     return false;
   }
   ktLogText(formatText("nr of vertices: %i", arrays.vertexCount));
-  SRFFile model = surfaceModelFromArrays(arrays, giftiPath, reverseWinding);
-  arrays = SurfaceArrays{};  // the model holds everything from here on
+  SRFFile model = surfaceModelFromArrays(std::move(arrays), giftiPath, reverseWinding);
 
   if (colors == nullptr) ktLogText("No external color file.");
   const gifti_image& colorSource = colors != nullptr ? *colors : image;

@@ -11,8 +11,9 @@ namespace varnel {
 // The SRF model of a checked GIFTI surface: coordinates, mesh centre,
 // triangles (first and third index exchanged when reverseWinding), normals,
 // neighbour rings and the default curvature colours. Every vertex colour
-// code is 0. The file name is the GIFTI path with ".srf" as extension.
-SRFFile surfaceModelFromArrays(const SurfaceArrays& arrays, const std::string& giftiPath,
+// code is 0. The file name is the GIFTI path with ".srf" as extension. Takes
+// the arrays over, so that their memory goes as the model grows.
+SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
                                bool reverseWinding);
 
 // Writes the GIFTI surface as an SRF file beside it, coloured from the label

@@ -1,0 +1,270 @@
+// GIFTI surface import: the order-7 icosphere from a GZipBase64Binary file to
+// SRF, against gifti_tool reading the same file and writing it as ASCII.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/icosphere.h"
+#include "host/stand_in/ardanis_host.h"
+#include "import/gifti_library.h"
+#include "import/neighbor_rings.h"
+#include "formats/srf_io.h"
+#include "import/surface_import.h"
+#include "plugin/host_callbacks.h"
+#include "plugin/module_lookup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path& workDir() {
+  static fs::path dir;
+  return dir;
+}
+
+std::string giftiPath(int order) {
+  return (workDir() / ("ico" + std::to_string(order) + ".surf.gii")).string();
+}
+
+// Written once with gifticlib, compressed as the tools write surfaces.
+void writeIcosphereGifti(int order) {
+  const varnel::SRFFile sphere = varnel_bench::icosphere(order);
+  const int dims[2] = {sphere.NrOfVertices, 3};
+  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
+  auto* points = static_cast<float*>(image->darray[0]->data);
+  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
+    points[3 * v] = sphere.VertexX[v];
+    points[3 * v + 1] = sphere.VertexY[v];
+    points[3 * v + 2] = sphere.VertexZ[v];
+  }
+  giiDataArray& triangles = *image->darray[1];
+  triangles.intent = NIFTI_INTENT_TRIANGLE;
+  triangles.datatype = NIFTI_TYPE_INT32;
+  triangles.dims[0] = sphere.NrOfTriangles;
+  triangles.nvals = 3LL * sphere.NrOfTriangles;
+  std::free(triangles.data);
+  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
+  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
+  for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
+  if (gifti_write_image(image, giftiPath(order).c_str(), 1) != 0) std::abort();
+  gifti_free_image(image);
+}
+
+bool importOnce(const std::string& path) {
+  varnel::GiftiImagePtr image(gifti_read_image(path.c_str(), 1));
+  if (!image) return false;
+  const bool written = varnel::importSurfaceFromGifti(*image, path, false, false, false, nullptr);
+  ardanis::clearLog();
+  return written;
+}
+
+// Runs a program to its end; its peak resident memory in KiB, or -1.
+long runChild(const std::vector<std::string>& arguments) {
+  std::fflush(nullptr);  // or the child's exit would write our buffered output again
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+std::string& selfPath() {
+  static std::string path;
+  return path;
+}
+
+std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Peak resident memory of a program in KiB. A forked child's peak counts the
+// pages it shares with its parent, so a fresh copy of this program, small
+// yet, starts the program and reports its peak.
+long peakMemoryOf(const std::vector<std::string>& command) {
+  std::string line = shellQuoted(selfPath()) + " --peak-of";
+  for (const std::string& a : command) line += " " + shellQuoted(a);
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long kib = -1;
+  if (std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
+  pclose(pipe);
+  return kib;
+}
+
+void BM_ImportSurface(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
+  const std::string path = giftiPath(order);
+  for (auto _ : state) {
+    if (!importOnce(path)) state.SkipWithError("import failed");
+  }
+  const double vertices = 10.0 * std::pow(4.0, order) + 2;
+  state.counters["vertices"] = vertices;
+}
+BENCHMARK(BM_ImportSurface)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of the import: gifticlib's read, what the import computes, the SRF write.
+void BM_ReadGifti(benchmark::State& state) {
+  const std::string path = giftiPath(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    varnel::GiftiImagePtr image(gifti_read_image(path.c_str(), 1));
+    benchmark::DoNotOptimize(image.get());
+  }
+}
+BENCHMARK(BM_ReadGifti)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The checked arrays of an icosphere file, read outside the timing.
+varnel::SurfaceArrays surfaceArraysOf(const std::string& path) {
+  varnel::GiftiImagePtr image(gifti_read_image(path.c_str(), 1));
+  varnel::SurfaceArrays arrays;
+  std::string problem;
+  if (!image || !varnel::readSurfaceArrays(*image, arrays, problem)) std::abort();
+  return arrays;
+}
+
+// Each iteration copies the arrays in too, as the import hands them over.
+void BM_SurfaceModel(benchmark::State& state) {
+  const std::string path = giftiPath(static_cast<int>(state.range(0)));
+  const varnel::SurfaceArrays arrays = surfaceArraysOf(path);
+  for (auto _ : state) {
+    varnel::SRFFile model = varnel::surfaceModelFromArrays(arrays, path, false);
+    benchmark::DoNotOptimize(model.Neighbors.indices.data());
+  }
+}
+BENCHMARK(BM_SurfaceModel)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A cone whose apex is shared by every triangle: the walk stays linear in the
+// apex's corner count.
+void BM_NeighborRingsOfAHub(benchmark::State& state) {
+  const int32_t rim = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> triangles;
+  for (int32_t i = 0; i < rim; ++i) {
+    const int32_t a = 1 + i, b = 1 + (i + 1) % rim;
+    triangles.insert(triangles.end(), {0, a, b, b, a, rim + 1});
+  }
+  for (auto _ : state) {
+    varnel::NeighborLists lists = varnel::neighborRings(static_cast<size_t>(rim) + 2, triangles);
+    benchmark::DoNotOptimize(lists.indices.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * rim);
+}
+BENCHMARK(BM_NeighborRingsOfAHub)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteSRF(benchmark::State& state) {
+  const std::string path = giftiPath(static_cast<int>(state.range(0)));
+  const varnel::SRFFile model = varnel::surfaceModelFromArrays(surfaceArraysOf(path), path, false);
+  for (auto _ : state) {
+    if (!varnel::writeSRFFile(model)) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_WriteSRF)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GiftiToolToAscii(benchmark::State& state) {
+  const std::string out = (workDir() / "ascii.gii").string();
+  for (auto _ : state) {
+    if (runChild({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII", "-write_gifti",
+                  out}) < 0) {
+      state.SkipWithError("gifti_tool failed");
+    }
+  }
+}
+BENCHMARK(BM_GiftiToolToAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the real time per iteration of every benchmark: the median when it
+// was repeated, else its one run.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.iterations <= 0) continue;
+      const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[name] = perIteration;
+      } else if (run.run_type == Run::RT_Iteration) {
+        singles_[name] = perIteration;
+      }
+    }
+  }
+  double seconds(const std::string& name) const {
+    for (const auto* found : {&medians_, &singles_}) {
+      const auto it = found->find(name);
+      if (it != found->end()) return it->second;
+    }
+    return 0.0;
+  }
+
+ private:
+  std::map<std::string, double> medians_, singles_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  varnel::setModuleLookup(nullptr);
+  ardanis::resetHost();
+  if (!varnel::bindHostCallbacks()) return 1;
+  // Child modes, for the peak memory: one import, and the peak of a program.
+  if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]) ? 0 : 1;
+  if (argc > 2 && std::strcmp(argv[1], "--peak-of") == 0) {
+    std::printf("%ld\n", runChild(std::vector<std::string>(argv + 2, argv + argc)));
+    return 0;
+  }
+
+  char pattern[] = "/tmp/varnel-import-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  workDir() = pattern;
+  selfPath() = fs::canonical("/proc/self/exe").string();
+  for (int order : {5, 6, 7}) writeIcosphereGifti(order);
+
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  const auto find = [&](const std::string& name) { return collector.seconds(name); };
+  const double import7 = find("BM_ImportSurface/7/real_time");
+  const double tool = find("BM_GiftiToolToAscii/real_time");
+  std::printf("\nimport of order 7 / gifti_tool to ASCII: %.3f (target at most 1.5)\n",
+              tool > 0 ? import7 / tool : 0.0);
+  for (int order : {5, 6, 7}) {
+    const double vertices = 10.0 * std::pow(4.0, order) + 2;
+    std::printf("order %d, %.0f vertices: %.1f ns per vertex\n", order, vertices,
+                1e9 * find("BM_ImportSurface/" + std::to_string(order) + "/real_time") / vertices);
+  }
+  // The order-5 peak is mostly the process itself: the difference is what the data cost.
+  const long smallPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(5)});
+  const long importPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(7)});
+  const long toolPeak = peakMemoryOf({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII",
+                                  "-write_gifti", (workDir() / "ascii.gii").string()});
+  const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
+  std::printf("peak memory of the order-7 import: %.1f MiB (order 5: %.1f MiB; gifti_tool to "
+              "ASCII of order 7: %.1f MiB)\n",
+              mib(importPeak), mib(smallPeak), mib(toolPeak));
+
+  fs::remove_all(workDir());
+  benchmark::Shutdown();
+  return 0;
+}
