@@ -21,9 +21,9 @@ struct ClassificationCase {
 class Classification : public ::testing::TestWithParam<ClassificationCase> {};
 
 TEST_P(Classification, FirstMatchingIntentInFixedOrderDecides) {
-  std::vector<ArraySpec> specs;
-  for (int intent : GetParam().intents) specs.push_back({intent, NIFTI_TYPE_FLOAT32, {2}, {}});
-  GiftiImagePtr image = makeImage(specs);
+  std::vector<TestArray> arrays;
+  for (int intent : GetParam().intents) arrays.push_back({intent, NIFTI_TYPE_FLOAT32, {2}, {}});
+  GiftiImagePtr image = makeImage(arrays);
   EXPECT_EQ(classifyGiftiImage(*image), GetParam().expected);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ImportDispatcher, UnreadableDataFileFailsWithOneLineNamingIt) {
 }
 
 TEST_F(ImportDispatcher, FilesWithoutAnImporterAreNotSupported) {
-  const std::vector<std::vector<ArraySpec>> files = {
+  const std::vector<std::vector<TestArray>> files = {
       {{24, NIFTI_TYPE_FLOAT32, {4}, {}}},
       {triangleArray(tetrahedronTriangles())},
       {{NIFTI_INTENT_NONE, NIFTI_TYPE_FLOAT32, {4}, {}}},

@@ -16,7 +16,7 @@ namespace varnel {
 
 // One data array of a test image: values are given row after row as doubles
 // and stored in the array's own type and index order.
-struct ArraySpec {
+struct TestArray {
   int intent = NIFTI_INTENT_NONE;
   int datatype = NIFTI_TYPE_FLOAT32;
   std::vector<int> dims;
@@ -43,36 +43,36 @@ inline void storeValue(giiDataArray& array, size_t at, double value) {
   }
 }
 
-inline GiftiImagePtr makeImage(const std::vector<ArraySpec>& specs) {
+inline GiftiImagePtr makeImage(const std::vector<TestArray>& arrays) {
   const int dims[1] = {1};
-  GiftiImagePtr image(gifti_create_image(static_cast<int>(specs.size()), NIFTI_INTENT_NONE,
+  GiftiImagePtr image(gifti_create_image(static_cast<int>(arrays.size()), NIFTI_INTENT_NONE,
                                          NIFTI_TYPE_FLOAT32, 1, dims, 0));
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const ArraySpec& spec = specs[i];
+  for (size_t i = 0; i < arrays.size(); ++i) {
+    const TestArray& wanted = arrays[i];
     giiDataArray& array = *image->darray[i];
-    array.intent = spec.intent;
-    array.datatype = spec.datatype;
-    array.ind_ord = spec.indexOrder;
+    array.intent = wanted.intent;
+    array.datatype = wanted.datatype;
+    array.ind_ord = wanted.indexOrder;
     array.encoding = GIFTI_ENCODING_B64GZ;
-    array.num_dim = static_cast<int>(spec.dims.size());
+    array.num_dim = static_cast<int>(wanted.dims.size());
     long long nvals = 1;
     for (size_t k = 0; k < GIFTI_DARRAY_DIM_LEN; ++k) {
-      array.dims[k] = k < spec.dims.size() ? spec.dims[k] : 0;
-      if (k < spec.dims.size()) nvals *= spec.dims[k];
+      array.dims[k] = k < wanted.dims.size() ? wanted.dims[k] : 0;
+      if (k < wanted.dims.size()) nvals *= wanted.dims[k];
     }
     int swapsize = 0;
     gifti_datatype_sizes(array.datatype, &array.nbyper, &swapsize);
     array.nvals = nvals;
     array.data = std::calloc(static_cast<size_t>(nvals > 0 ? nvals : 1),
                              static_cast<size_t>(array.nbyper));
-    const long long rows = spec.dims.empty() ? 0 : spec.dims[0];
+    const long long rows = wanted.dims.empty() ? 0 : wanted.dims[0];
     const long long columns = rows > 0 ? nvals / rows : 0;
-    for (size_t v = 0; v < spec.values.size() && static_cast<long long>(v) < nvals; ++v) {
+    for (size_t v = 0; v < wanted.values.size() && static_cast<long long>(v) < nvals; ++v) {
       const long long row = static_cast<long long>(v) / columns;
       const long long column = static_cast<long long>(v) % columns;
       const long long at =
-          spec.indexOrder == GIFTI_IND_ORD_COL_MAJOR ? column * rows + row : static_cast<long long>(v);
-      storeValue(array, static_cast<size_t>(at), spec.values[v]);
+          wanted.indexOrder == GIFTI_IND_ORD_COL_MAJOR ? column * rows + row : static_cast<long long>(v);
+      storeValue(array, static_cast<size_t>(at), wanted.values[v]);
     }
   }
   return image;
@@ -102,15 +102,15 @@ inline std::vector<double> tetrahedronPoints() {
 }
 inline std::vector<double> tetrahedronTriangles() { return {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}; }
 
-inline ArraySpec pointSet(std::vector<double> values, int datatype = NIFTI_TYPE_FLOAT32) {
+inline TestArray pointSet(std::vector<double> values, int datatype = NIFTI_TYPE_FLOAT32) {
   const int rows = static_cast<int>(values.size() / 3);
   return {NIFTI_INTENT_POINTSET, datatype, {rows, 3}, std::move(values)};
 }
-inline ArraySpec triangleArray(std::vector<double> values, int datatype = NIFTI_TYPE_INT32) {
+inline TestArray triangleArray(std::vector<double> values, int datatype = NIFTI_TYPE_INT32) {
   const int rows = static_cast<int>(values.size() / 3);
   return {NIFTI_INTENT_TRIANGLE, datatype, {rows, 3}, std::move(values)};
 }
-inline ArraySpec labelArray(std::vector<double> keys, int datatype = NIFTI_TYPE_INT32) {
+inline TestArray labelArray(std::vector<double> keys, int datatype = NIFTI_TYPE_INT32) {
   const int rows = static_cast<int>(keys.size());
   return {NIFTI_INTENT_LABEL, datatype, {rows}, std::move(keys)};
 }

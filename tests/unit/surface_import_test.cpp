@@ -13,15 +13,15 @@ namespace {
 
 struct InputCase {
   const char* name;
-  std::vector<ArraySpec> arrays;
+  std::vector<TestArray> arrays;
   const char* problem;  // empty when the input is accepted
 };
 
 class SurfaceInput : public ::testing::TestWithParam<InputCase> {};
 
-ArraySpec columnMajor(ArraySpec spec) {
-  spec.indexOrder = GIFTI_IND_ORD_COL_MAJOR;
-  return spec;
+TestArray columnMajor(TestArray wanted) {
+  wanted.indexOrder = GIFTI_IND_ORD_COL_MAJOR;
+  return wanted;
 }
 
 TEST_P(SurfaceInput, IsCheckedAndConvertedBeforeUse) {
@@ -38,9 +38,9 @@ TEST_P(SurfaceInput, IsCheckedAndConvertedBeforeUse) {
   EXPECT_EQ(arrays.triangles, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}));
 }
 
-const ArraySpec kPoints = pointSet(tetrahedronPoints());
-const ArraySpec kTriangles = triangleArray(tetrahedronTriangles());
-const ArraySpec kLabels = labelArray({1, 2, 3, 4});
+const TestArray kPoints = pointSet(tetrahedronPoints());
+const TestArray kTriangles = triangleArray(tetrahedronTriangles());
+const TestArray kLabels = labelArray({1, 2, 3, 4});
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SurfaceInput,
