@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/icosphere.h"
-#include "host/stand_in/ardanis_host.h"
-#include "import/gifti_library.h"
-#include "import/neighbor_rings.h"
+#include "formats/gifti_image.h"
 #include "formats/srf_io.h"
+#include "host/stand_in/ardanis_host.h"
+#include "import/neighbor_rings.h"
 #include "import/surface_import.h"
 #include "plugin/host_callbacks.h"
 #include "plugin/module_lookup.h"
@@ -170,7 +170,11 @@ void BM_NeighborRingsOfAHub(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 2 * rim);
 }
-BENCHMARK(BM_NeighborRingsOfAHub)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NeighborRingsOfAHub)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WriteSRF(benchmark::State& state) {
   const std::string path = giftiPath(static_cast<int>(state.range(0)));
@@ -258,11 +262,12 @@ int main(int argc, char** argv) {
   const long smallPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(5)});
   const long importPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(7)});
   const long toolPeak = peakMemoryOf({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII",
-                                  "-write_gifti", (workDir() / "ascii.gii").string()});
+                                      "-write_gifti", (workDir() / "ascii.gii").string()});
   const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
-  std::printf("peak memory of the order-7 import: %.1f MiB (order 5: %.1f MiB; gifti_tool to "
-              "ASCII of order 7: %.1f MiB)\n",
-              mib(importPeak), mib(smallPeak), mib(toolPeak));
+  std::printf(
+      "peak memory of the order-7 import: %.1f MiB (order 5: %.1f MiB; gifti_tool to "
+      "ASCII of order 7: %.1f MiB)\n",
+      mib(importPeak), mib(smallPeak), mib(toolPeak));
 
   fs::remove_all(workDir());
   benchmark::Shutdown();

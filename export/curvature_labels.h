@@ -1,5 +1,5 @@
 #pragma once
-#include "export/gifti_library.h"
+#include "formats/gifti_image.h"
 #include "formats/srf_file.h"
 
 namespace varnel {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "export/gifti_library.h"
+#include "formats/gifti_image.h"
 #include "formats/srf_file.h"
 
 namespace varnel {

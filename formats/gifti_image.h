@@ -1,7 +1,12 @@
 #pragma once
-#include <gifti_io.h>
-
 #include <memory>
+
+// gifticlib's header declares its functions without C linkage for C++. Every
+// file of ours takes the library through this header, so it is always seen
+// inside extern "C" first.
+extern "C" {
+#include <gifti_io.h>
+}
 
 namespace varnel {
 

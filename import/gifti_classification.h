@@ -1,7 +1,7 @@
 #pragma once
 #include <set>
 
-#include "import/gifti_library.h"
+#include "formats/gifti_image.h"
 
 namespace varnel {
 

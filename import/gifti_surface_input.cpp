@@ -72,8 +72,10 @@ bool convertCoordinates(const giiDataArray& array, std::vector<float>& out, std:
       const T value = data[table.index(row, column)];
       if constexpr (!std::is_same_v<T, float>) {
         if (std::isfinite(value) && std::fabs(value) > static_cast<T>(FLT_MAX)) {
-          problem = formatText("The point-set array holds a coordinate of vertex %lld beyond "
-                               "the range of 32-bit floats.", row);
+          problem = formatText(
+              "The point-set array holds a coordinate of vertex %lld beyond "
+              "the range of 32-bit floats.",
+              row);
           return false;
         }
       }
@@ -165,7 +167,8 @@ bool readSurfaceArrays(const gifti_image& image, SurfaceArrays& arrays, std::str
     problem = "The GIFTI file holds no triangle array (NIFTI_INTENT_TRIANGLE).";
     return false;
   }
-  if (!checkLayout(*points, "point-set", problem) || !checkLayout(*triangles, "triangle", problem)) {
+  if (!checkLayout(*points, "point-set", problem) ||
+      !checkLayout(*triangles, "triangle", problem)) {
     return false;
   }
   SurfaceArrays result;

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/gifti_image.h"
 #include "import/gifti_classification.h"
-#include "import/gifti_library.h"
 #include "import/surface_import.h"
 #include "plugin/file_dialog.h"
 #include "plugin/host_callbacks.h"
@@ -19,11 +19,16 @@ constexpr int kSurfaceFileType = 2;
 // The data dialog's title for a FileTypeId, or null when that type shows none.
 const char* dataDialogTitle(int fileTypeId) {
   switch (fileTypeId) {
-    case 2: return "Please select the GIFTI surface file";
-    case 3: return "Please select the GIFTI time series file";
-    case 4: return "Please select the GIFTI statistical file";
-    case 5: return "Please select the GIFTI label file";
-    default: return nullptr;
+    case 2:
+      return "Please select the GIFTI surface file";
+    case 3:
+      return "Please select the GIFTI time series file";
+    case 4:
+      return "Please select the GIFTI statistical file";
+    case 5:
+      return "Please select the GIFTI label file";
+    default:
+      return nullptr;
   }
 }
 

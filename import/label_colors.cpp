@@ -81,28 +81,52 @@ bool labelKeys(const giiDataArray& array, size_t count, std::vector<int32_t>& ke
   gifti_datatype_sizes(array.datatype, &nbyper, &swapsize);
   if (count > 0 && (array.data == nullptr || array.nvals < static_cast<long long>(count) ||
                     nbyper <= 0 || array.nbyper != nbyper)) {
-    problem = "The label array holds fewer values than its dimensions announce; "
-              "the surface keeps colour code 0.";
+    problem =
+        "The label array holds fewer values than its dimensions announce; "
+        "the surface keeps colour code 0.";
     return false;
   }
   bool whole = false;
   const void* data = array.data;
   switch (array.datatype) {
-    case NIFTI_TYPE_INT32: whole = wholeKeys(static_cast<const int32_t*>(data), count, keys); break;
-    case NIFTI_TYPE_INT8: whole = wholeKeys(static_cast<const int8_t*>(data), count, keys); break;
-    case NIFTI_TYPE_UINT8: whole = wholeKeys(static_cast<const uint8_t*>(data), count, keys); break;
-    case NIFTI_TYPE_INT16: whole = wholeKeys(static_cast<const int16_t*>(data), count, keys); break;
-    case NIFTI_TYPE_UINT16: whole = wholeKeys(static_cast<const uint16_t*>(data), count, keys); break;
-    case NIFTI_TYPE_UINT32: whole = wholeKeys(static_cast<const uint32_t*>(data), count, keys); break;
-    case NIFTI_TYPE_INT64: whole = wholeKeys(static_cast<const int64_t*>(data), count, keys); break;
-    case NIFTI_TYPE_UINT64: whole = wholeKeys(static_cast<const uint64_t*>(data), count, keys); break;
-    case NIFTI_TYPE_FLOAT32: whole = wholeKeys(static_cast<const float*>(data), count, keys); break;
-    case NIFTI_TYPE_FLOAT64: whole = wholeKeys(static_cast<const double*>(data), count, keys); break;
-    default: break;
+    case NIFTI_TYPE_INT32:
+      whole = wholeKeys(static_cast<const int32_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_INT8:
+      whole = wholeKeys(static_cast<const int8_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_UINT8:
+      whole = wholeKeys(static_cast<const uint8_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_INT16:
+      whole = wholeKeys(static_cast<const int16_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_UINT16:
+      whole = wholeKeys(static_cast<const uint16_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_UINT32:
+      whole = wholeKeys(static_cast<const uint32_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_INT64:
+      whole = wholeKeys(static_cast<const int64_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_UINT64:
+      whole = wholeKeys(static_cast<const uint64_t*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_FLOAT32:
+      whole = wholeKeys(static_cast<const float*>(data), count, keys);
+      break;
+    case NIFTI_TYPE_FLOAT64:
+      whole = wholeKeys(static_cast<const double*>(data), count, keys);
+      break;
+    default:
+      break;
   }
   if (!whole) {
-    problem = formatText("The label array holds values (%s) that are not whole 32-bit numbers; "
-                         "the surface keeps colour code 0.", gifti_datatype2str(array.datatype));
+    problem = formatText(
+        "The label array holds values (%s) that are not whole 32-bit numbers; "
+        "the surface keeps colour code 0.",
+        gifti_datatype2str(array.datatype));
     keys.clear();
   }
   return whole;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import/gifti_library.h"
+#include "formats/gifti_image.h"
 
 namespace varnel {
 

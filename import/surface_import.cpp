@@ -17,12 +17,14 @@ namespace {
 void logColoring(const VertexColoring& coloring) {
   switch (coloring.table) {
     case LabelTableColors::Empty:
-      ktLogText("No predefined colors present (length = 0). Colors will be default Ardanis "
-                "colors (blue).");
+      ktLogText(
+          "No predefined colors present (length = 0). Colors will be default Ardanis "
+          "colors (blue).");
       return;
     case LabelTableColors::NoColorValues:
-      ktLogText("No predefined colors present (NULL pointer). Colors will be default Ardanis "
-                "colors (blue).");
+      ktLogText(
+          "No predefined colors present (NULL pointer). Colors will be default Ardanis "
+          "colors (blue).");
       return;
     case LabelTableColors::Colored:
       ktLogText("Converting GIFTI colors to Ardanis colors...");
@@ -102,8 +104,7 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
   const gifti_image& colorSource = colors != nullptr ? *colors : image;
   ktLogText(formatText("Length color labeltable: %i, number of vertices: %i",
                        colorSource.labeltable.length, model.NrOfVertices));
-  VertexColoring coloring =
-      vertexColorCodes(colorSource, static_cast<size_t>(model.NrOfVertices));
+  VertexColoring coloring = vertexColorCodes(colorSource, static_cast<size_t>(model.NrOfVertices));
   logColoring(coloring);
   model.VertexColors.assign(std::move(coloring.codes));
 

@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-#include "import/gifti_library.h"
-
+#include "formats/gifti_image.h"
 #include "formats/srf_file.h"
 #include "import/gifti_surface_input.h"
 

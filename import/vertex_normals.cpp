@@ -30,7 +30,8 @@ VertexNormals computeVertexNormals(const std::vector<float>& coordinates,
     const Vec3 p0 = at(triangles[t]), p1 = at(triangles[t + 1]), p2 = at(triangles[t + 2]);
     const Vec3 d{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
     const Vec3 e{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
-    const Vec3 n = unitOrZero({d.y * e.z - d.z * e.y, d.z * e.x - d.x * e.z, d.x * e.y - d.y * e.x});
+    const Vec3 n =
+        unitOrZero({d.y * e.z - d.z * e.y, d.z * e.x - d.x * e.z, d.x * e.y - d.y * e.x});
     for (size_t corner = t; corner < t + 3; ++corner) {
       Vec3& sum = sums[static_cast<size_t>(triangles[corner])];
       sum.x += n.x;

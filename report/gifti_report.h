@@ -1,11 +1,7 @@
 #pragma once
 #include <string>
 
-// gifticlib's header declares its functions without C linkage for C++; this
-// must come before any other inclusion of it.
-extern "C" {
-#include <gifti_io.h>
-}
+#include "formats/gifti_image.h"
 
 namespace varnel {
 

@@ -17,5 +17,8 @@ echo "== Export to GIFTI, with the curvature colours"
 echo "== Header report of the exported surface"
 "$varnel" print --to-file "$work/S1_LH.surf.gii"
 
+echo "== Import of the exported surface back to SRF, with its colours and a report"
+"$varnel" import --colors "$work/S1_LH.label.gii" --report "$work/S1_LH.surf.gii"
+
 echo "== Written:"
 ls -l "$work"

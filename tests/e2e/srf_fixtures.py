@@ -74,7 +74,8 @@ def write_srf(path, vertices, triangles, version=4.0, reserved=0, normals=None, 
 
 def read_srf(path):
     """The fields of an SRF file, as a dict."""
-    data = open(path, 'rb').read()
+    with open(path, 'rb') as f:
+        data = f.read()
     pos = 0
 
     def take(fmt):

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "import/gifti_library.h"
+#include "formats/gifti_image.h"
 #include "host_fixture.h"
 
 namespace varnel {
@@ -32,14 +32,29 @@ struct LabelEntry {
 inline void storeValue(giiDataArray& array, size_t at, double value) {
   void* data = array.data;
   switch (array.datatype) {
-    case NIFTI_TYPE_FLOAT32: static_cast<float*>(data)[at] = static_cast<float>(value); break;
-    case NIFTI_TYPE_FLOAT64: static_cast<double*>(data)[at] = value; break;
-    case NIFTI_TYPE_INT32: static_cast<int32_t*>(data)[at] = static_cast<int32_t>(value); break;
-    case NIFTI_TYPE_INT16: static_cast<int16_t*>(data)[at] = static_cast<int16_t>(value); break;
-    case NIFTI_TYPE_UINT8: static_cast<uint8_t*>(data)[at] = static_cast<uint8_t>(value); break;
-    case NIFTI_TYPE_INT64: static_cast<int64_t*>(data)[at] = static_cast<int64_t>(value); break;
-    case NIFTI_TYPE_UINT32: static_cast<uint32_t*>(data)[at] = static_cast<uint32_t>(value); break;
-    default: FAIL() << "no test storage for data type " << array.datatype;
+    case NIFTI_TYPE_FLOAT32:
+      static_cast<float*>(data)[at] = static_cast<float>(value);
+      break;
+    case NIFTI_TYPE_FLOAT64:
+      static_cast<double*>(data)[at] = value;
+      break;
+    case NIFTI_TYPE_INT32:
+      static_cast<int32_t*>(data)[at] = static_cast<int32_t>(value);
+      break;
+    case NIFTI_TYPE_INT16:
+      static_cast<int16_t*>(data)[at] = static_cast<int16_t>(value);
+      break;
+    case NIFTI_TYPE_UINT8:
+      static_cast<uint8_t*>(data)[at] = static_cast<uint8_t>(value);
+      break;
+    case NIFTI_TYPE_INT64:
+      static_cast<int64_t*>(data)[at] = static_cast<int64_t>(value);
+      break;
+    case NIFTI_TYPE_UINT32:
+      static_cast<uint32_t*>(data)[at] = static_cast<uint32_t>(value);
+      break;
+    default:
+      FAIL() << "no test storage for data type " << array.datatype;
   }
 }
 
@@ -63,15 +78,15 @@ inline GiftiImagePtr makeImage(const std::vector<TestArray>& arrays) {
     int swapsize = 0;
     gifti_datatype_sizes(array.datatype, &array.nbyper, &swapsize);
     array.nvals = nvals;
-    array.data = std::calloc(static_cast<size_t>(nvals > 0 ? nvals : 1),
-                             static_cast<size_t>(array.nbyper));
+    array.data =
+        std::calloc(static_cast<size_t>(nvals > 0 ? nvals : 1), static_cast<size_t>(array.nbyper));
     const long long rows = wanted.dims.empty() ? 0 : wanted.dims[0];
     const long long columns = rows > 0 ? nvals / rows : 0;
     for (size_t v = 0; v < wanted.values.size() && static_cast<long long>(v) < nvals; ++v) {
       const long long row = static_cast<long long>(v) / columns;
       const long long column = static_cast<long long>(v) % columns;
-      const long long at =
-          wanted.indexOrder == GIFTI_IND_ORD_COL_MAJOR ? column * rows + row : static_cast<long long>(v);
+      const long long at = wanted.indexOrder == GIFTI_IND_ORD_COL_MAJOR ? column * rows + row
+                                                                        : static_cast<long long>(v);
       storeValue(array, static_cast<size_t>(at), wanted.values[v]);
     }
   }
@@ -97,9 +112,7 @@ inline void setLabelTable(gifti_image& image, const std::vector<LabelEntry>& ent
 }
 
 // The tetrahedron with vertices 0 to 3 and triangles (0,1,2), (0,2,3), (0,3,1), (1,3,2).
-inline std::vector<double> tetrahedronPoints() {
-  return {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-}
+inline std::vector<double> tetrahedronPoints() { return {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 inline std::vector<double> tetrahedronTriangles() { return {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}; }
 
 inline TestArray pointSet(std::vector<double> values, int datatype = NIFTI_TYPE_FLOAT32) {
