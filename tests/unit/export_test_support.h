@@ -6,32 +6,12 @@
 #include <vector>
 
 #include "formats/srf_file.h"
-#include "host/stand_in/ardanis_host.h"
-#include "plugin/host_callbacks.h"
-#include "plugin/module_lookup.h"
+#include "host_fixture.h"
 
 namespace varnel {
 
-// A fresh host bound to the plug-in's call-backs, and a folder of the test's own.
-class ExportHostTest : public ::testing::Test {
+class ExportHostTest : public HostTest {
  protected:
-  void SetUp() override {
-    setModuleLookup(nullptr);
-    ardanis::resetHost();
-    ASSERT_TRUE(bindHostCallbacks());
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("varnel-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
   // Index of the first log line that starts with the text, or -1.
   static int logIndex(const std::string& start) {
     const std::vector<std::string>& lines = ardanis::logLines();
@@ -40,8 +20,6 @@ class ExportHostTest : public ::testing::Test {
     }
     return -1;
   }
-
-  std::filesystem::path dir_;
 };
 
 // Four vertices, four triangles wound outward, curvature colour codes.

@@ -131,21 +131,6 @@ inline TestArray labelArray(std::vector<double> keys, int datatype = NIFTI_TYPE_
 // A fresh bound host and a folder of the test's own for the files it writes.
 class ImportHostTest : public HostTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("varnel-import-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
   std::string write(const gifti_image& image, const std::string& name) const {
     const std::string file = path(name);
     EXPECT_EQ(gifti_write_image(const_cast<gifti_image*>(&image), file.c_str(), 1), 0);
@@ -164,8 +149,6 @@ class ImportHostTest : public HostTest {
     }
     return false;
   }
-
-  std::filesystem::path dir_;
 };
 
 }  // namespace varnel
