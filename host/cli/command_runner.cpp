@@ -199,7 +199,9 @@ class Session {
     const std::string surface = ardanis::stringParameter("SrfFileName");
     if (surface.empty()) return;
     std::string error;
-    if (!ardanis::openSurface(surface, error)) {
+    if (ardanis::openSurface(surface, error)) {
+      std::cerr << "varnel: the host opened " << surface << " as its current surface\n";
+    } else {
       std::cerr << "varnel: the host could not open " << surface << ": " << error << '\n';
     }
   }

@@ -151,7 +151,8 @@ class NibabelSurfaces(SurfaceImportTestCase):
         _, result = self.import_surface(gifti, '--report', '--open')
         report = result.stdout.index('Number of vertices: 4')
         self.assertLess(report, result.stdout.index('SRF saved as:'))
-        self.assertNotIn('could not open', result.stderr)
+        srf = self.path('tet.surf.srf')
+        self.assertIn(f'varnel: the host opened {srf} as its current surface', result.stderr)
 
 
 class RejectedSurfaces(VarnelTestCase):
