@@ -1,7 +1,17 @@
 #include "formats/binary_file.h"
 
+#ifdef _WIN32
+#include <process.h>
+static int processId() { return _getpid(); }
+#else
+#include <unistd.h>
+static int processId() { return static_cast<int>(getpid()); }
+#endif
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace varnel {
@@ -26,9 +36,21 @@ bool BinaryFileReader::readBytes(void* target, uint64_t bytes) {
   return true;
 }
 
+namespace {
+
+// A name beside the target that no other writer, in this process or another,
+// uses at the same time.
+std::string temporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + "." + std::to_string(processId()) + "-" + std::to_string(counter++) + ".partial";
+}
+
+}  // namespace
+
 AtomicFileWriter::AtomicFileWriter(std::string path)
-    : path_(std::move(path)), tempPath_(path_ + ".partial") {
-  file_ = std::fopen(tempPath_.c_str(), "wb");
+    : path_(std::move(path)), tempPath_(temporaryNameFor(path_)) {
+  // "x": never write through a file that is already there.
+  file_ = std::fopen(tempPath_.c_str(), "wbx");
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }

@@ -84,10 +84,10 @@ TEST_F(PluginDispatch, PrintOfASurfaceAsksForAnSRFFile) {
 }
 
 TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
-  const std::string path = testing::TempDir() + "dispatch_current.srf";
-  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), path));
+  const std::string file = path("current.srf");
+  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), file));
   std::string error;
-  ASSERT_TRUE(ardanis::openSurface(path, error)) << error;
+  ASSERT_TRUE(ardanis::openSurface(file, error)) << error;
   ASSERT_TRUE(plugin.initPlugin());
   ardanis::setIntParameter("UseCurrentFile", 1);
   ardanis::setStringParameter("Command", "Print");
@@ -97,7 +97,7 @@ TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
   EXPECT_TRUE(ardanis::fileDialogRequests().empty());
   const std::string& report = ardanis::logLines().back();
   EXPECT_NE(report.find("File version: 3.5\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("\nSRF filename: \n" + path + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nSRF filename: \n" + file + "\n"), std::string::npos) << report;
 }
 
 }  // namespace

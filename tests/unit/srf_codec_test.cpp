@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <vector>
 
+#include "host_fixture.h"
 #include "srf_test_models.h"
 
 namespace varnel {
@@ -31,9 +33,17 @@ std::vector<T> values(const VertexArray<T>& a) {
   return std::vector<T>(a.begin(), a.end());
 }
 
-class SRFCodec : public ::testing::Test {
+// Each test writes into a folder of its own.
+class SRFCodec : public HostTest {
  protected:
-  std::string path(const std::string& name) { return testing::TempDir() + "srf_codec_" + name; }
+  // Every file the test's folder holds, by name.
+  std::set<std::string> folderContents() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
 };
 
 TEST_F(SRFCodec, WhatIsWrittenReadsBackFieldForField) {
@@ -176,7 +186,7 @@ TEST_F(SRFCodec, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
   inconsistent.NrOfTriangles = 40;  // more than the model holds
   EXPECT_FALSE(encodeSRFFile(inconsistent, file));
   EXPECT_EQ(fileBytes(file), before);
-  EXPECT_FALSE(fs::exists(file + ".partial"));
+  EXPECT_EQ(folderContents(), std::set<std::string>{"kept.srf"});
 
   EXPECT_FALSE(encodeSRFFile(tetrahedronModel(), path("no-such-folder/out.srf")));
   EXPECT_FALSE(fs::exists(path("no-such-folder")));
@@ -186,7 +196,7 @@ TEST_F(SRFCodec, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
   fs::create_directories(folder + "/inside");
   EXPECT_FALSE(encodeSRFFile(tetrahedronModel(), folder));
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_FALSE(fs::exists(folder + ".partial"));
+  EXPECT_EQ(folderContents(), (std::set<std::string>{"kept.srf", "a-folder.srf"}));
 }
 
 }  // namespace

@@ -41,11 +41,7 @@ TEST(SRFReportText, ListsTheHeaderConcaveColourFirst) {
 
 class SRFReport : public HostTest {
  protected:
-  std::string dir() {
-    const std::string d = testing::TempDir() + "srf_report/";
-    fs::create_directories(d);
-    return d;
-  }
+  std::string dir() const { return dir_.string() + "/"; }
 };
 
 TEST_F(SRFReport, WritesTheInfoFileWithCRLFBeforeLoggingTheReport) {
