@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "formats/gifti_values.h"
 #include "plugin/text_format.h"
 
 namespace varnel {
@@ -108,42 +109,36 @@ bool convertTriangles(const giiDataArray& array, int32_t vertexCount, std::vecto
 }
 
 bool readCoordinates(const giiDataArray& array, std::vector<float>& out, std::string& problem) {
-  switch (array.datatype) {
-    case NIFTI_TYPE_FLOAT32:
-      return convertCoordinates<float>(array, out, problem);
-    case NIFTI_TYPE_FLOAT64:
-      return convertCoordinates<double>(array, out, problem);
-    default:
-      problem = formatText("The point-set array must hold floating-point values, not %s.",
-                           gifti_datatype2str(array.datatype));
-      return false;
-  }
+  bool ok = false;
+  bool floating = false;
+  visitGiftiValues(array.datatype, array.data, [&](auto* values) {
+    using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+    if constexpr (std::is_floating_point_v<T>) {
+      floating = true;
+      ok = convertCoordinates<T>(array, out, problem);
+    }
+  });
+  if (floating) return ok;
+  problem = formatText("The point-set array must hold floating-point values, not %s.",
+                       gifti_datatype2str(array.datatype));
+  return false;
 }
 
 bool readTriangles(const giiDataArray& array, int32_t vertexCount, std::vector<int32_t>& out,
                    std::string& problem) {
-  switch (array.datatype) {
-    case NIFTI_TYPE_INT32:
-      return convertTriangles<int32_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_INT8:
-      return convertTriangles<int8_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_UINT8:
-      return convertTriangles<uint8_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_INT16:
-      return convertTriangles<int16_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_UINT16:
-      return convertTriangles<uint16_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_UINT32:
-      return convertTriangles<uint32_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_INT64:
-      return convertTriangles<int64_t>(array, vertexCount, out, problem);
-    case NIFTI_TYPE_UINT64:
-      return convertTriangles<uint64_t>(array, vertexCount, out, problem);
-    default:
-      problem = formatText("The triangle array must hold integer values, not %s.",
-                           gifti_datatype2str(array.datatype));
-      return false;
-  }
+  bool ok = false;
+  bool integral = false;
+  visitGiftiValues(array.datatype, array.data, [&](auto* values) {
+    using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+    if constexpr (std::is_integral_v<T>) {
+      integral = true;
+      ok = convertTriangles<T>(array, vertexCount, out, problem);
+    }
+  });
+  if (integral) return ok;
+  problem = formatText("The triangle array must hold integer values, not %s.",
+                       gifti_datatype2str(array.datatype));
+  return false;
 }
 
 }  // namespace

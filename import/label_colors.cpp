@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "formats/gifti_values.h"
 #include "formats/srf_file.h"
 #include "plugin/text_format.h"
 
@@ -87,41 +88,8 @@ bool labelKeys(const giiDataArray& array, size_t count, std::vector<int32_t>& ke
     return false;
   }
   bool whole = false;
-  const void* data = array.data;
-  switch (array.datatype) {
-    case NIFTI_TYPE_INT32:
-      whole = wholeKeys(static_cast<const int32_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_INT8:
-      whole = wholeKeys(static_cast<const int8_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_UINT8:
-      whole = wholeKeys(static_cast<const uint8_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_INT16:
-      whole = wholeKeys(static_cast<const int16_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_UINT16:
-      whole = wholeKeys(static_cast<const uint16_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_UINT32:
-      whole = wholeKeys(static_cast<const uint32_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_INT64:
-      whole = wholeKeys(static_cast<const int64_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_UINT64:
-      whole = wholeKeys(static_cast<const uint64_t*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_FLOAT32:
-      whole = wholeKeys(static_cast<const float*>(data), count, keys);
-      break;
-    case NIFTI_TYPE_FLOAT64:
-      whole = wholeKeys(static_cast<const double*>(data), count, keys);
-      break;
-    default:
-      break;
-  }
+  visitGiftiValues(array.datatype, array.data,
+                   [&](auto* values) { whole = wholeKeys(values, count, keys); });
   if (!whole) {
     problem = formatText(
         "The label array holds values (%s) that are not whole 32-bit numbers; "
