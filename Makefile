@@ -2,34 +2,41 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps release asan demo test test-release test-asan bench clean
+.PHONY: all release asan demo test test-release test-asan format-check bench clean
 
 all: release
 
-deps:
-	bash scripts/install-deps.sh
-
-release: deps
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
+release:
+	bash scripts/install-deps.sh build
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=OFF
 	cmake --build $(BUILD)/release -j $(JOBS)
-
-asan: deps
-	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Asan
-	cmake --build $(BUILD)/asan -j $(JOBS)
 
 demo: release
 	bash scripts/demo.sh $(BUILD)/release $(BUILD)/demo
 
-test: test-release test-asan
+test: format-check test-release test-asan
 
-test-release: release
+test-release:
+	bash scripts/install-deps.sh test
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=ON
+	cmake --build $(BUILD)/release -j $(JOBS)
 	cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS)
+
+asan:
+	bash scripts/install-deps.sh test
+	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Asan -DVARNEL_BUILD_TESTS=ON
+	cmake --build $(BUILD)/asan -j $(JOBS)
 
 test-asan: asan
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+format-check:
+	bash scripts/install-deps.sh test
+	bash scripts/format-check.sh
+
+bench:
+	bash scripts/install-deps.sh bench
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_BENCH=ON -DVARNEL_BUILD_TESTS=OFF
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash scripts/bench.sh $(BUILD)/bench

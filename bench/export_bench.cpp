@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/icosphere.h"
-#include "export/surface_export.h"
-#include "formats/srf_codec.h"
 #include "host/stand_in/ardanis_host.h"
-#include "plugin/host_callbacks.h"
+#include "hostapi/host_callbacks.h"
+#include "srf/srf_codec.h"
+#include "srf/surface_export.h"
+#include "tests/support/icosphere.h"
 
 extern char** environ;
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/icosphere.h"
-#include "formats/gifti_image.h"
-#include "formats/srf_io.h"
+#include "gifti/gifti_image.h"
 #include "host/stand_in/ardanis_host.h"
-#include "import/neighbor_rings.h"
-#include "import/surface_import.h"
-#include "plugin/host_callbacks.h"
-#include "plugin/module_lookup.h"
+#include "hostapi/host_callbacks.h"
+#include "hostapi/module_lookup.h"
+#include "srf/neighbor_rings.h"
+#include "srf/srf_io.h"
+#include "srf/surface_import.h"
+#include "tests/support/icosphere.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <exception>
 
-#include "export/export_dispatcher.h"
-#include "import/import_dispatcher.h"
-#include "plugin/host_callbacks.h"
+#include "core/text_format.h"
+#include "hostapi/host_callbacks.h"
+#include "plugin/export_dispatcher.h"
+#include "plugin/import_dispatcher.h"
 #include "plugin/plugin_texts.h"
-#include "plugin/text_format.h"
-#include "report/gifti_report.h"
-#include "report/srf_report.h"
+#include "plugin/print_dispatcher.h"
 
 namespace varnel {
 
@@ -32,19 +31,7 @@ bool runPrint() {
   const bool toLog = flag("PrintToLog");
   const bool toFile = flag("PrintToFile");
   const bool fromFile = !flag("UseCurrentFile");
-  switch (fileTypeId) {
-    case 1:
-      return printGiftiHeader(toFile, toLog);
-    case 2:
-      return printSRFHeader(fromFile, toFile, toLog);
-    case 3:
-    case 4:
-    case 5:
-      ktLogText("Header reports of this file type are not available in this build.");
-      return false;
-    default:
-      return true;
-  }
+  return printHeader(fileTypeId, fromFile, toFile, toLog);
 }
 
 bool runImport() {

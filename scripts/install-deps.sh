@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need, when missing.
+# Installs the Debian packages a job needs, when missing.
+#   install-deps.sh build   building and running the plug-in and varnel
+#   install-deps.sh test    the above, and the tests with the GIFTI peers they check against
+#   install-deps.sh bench   the above, and Google Benchmark
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake pkg-config
   libgiftiio-dev libniftiio-dev libexpat1-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
+)
+test=(
+  libgtest-dev clang-format clang libclang-rt-14-dev
   python3 python3-nibabel python3-numpy
   gifti-bin connectome-workbench
 )
+bench=(libbenchmark-dev)
+
+case "${1:-build}" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,90 +10,46 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/file_kinds.h"
+#include "host/cli/dialog_file.h"
+#include "host/cli/host_documents.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+const std::string kPrintKinds = "a .gii, .srf, .mtc, .smp or .poi file";
+const std::string kExportKinds = "a .srf, .mtc, .smp or .poi file";
 
-bool endsWith(const std::string& path, const std::string& suffix) {
-  const std::string name = lower(path);
-  return name.size() >= suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A file as the host's file dialog would hand it out: existing, matching the
-// dialog's filter, and short enough for the dialog's buffer.
-void checkDialogFile(const std::string& path, const std::string& extension) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    throw UsageError("no such file: " + path);
-  }
-  if (!endsWith(path, extension)) {
-    throw UsageError(path + " does not match the dialog's filter *" + extension);
-  }
-  if (path.size() > ardanis::kMaxDialogPath) {
-    throw UsageError(path + " is longer than the host's file dialog can hand out (" +
-                     std::to_string(ardanis::kMaxDialogPath) + " characters)");
-  }
-}
-
-struct FileKind {
-  const char* extension;
-  int fileTypeId;
-};
-
-const FileKind kPrintKinds[] = {{".gii", 1}, {".srf", 2}, {".mtc", 3}, {".smp", 4}, {".poi", 5}};
-const FileKind kExportKinds[] = {{".srf", 2}, {".mtc", 3}, {".smp", 4}, {".poi", 5}};
-const FileKind kImportKinds[] = {
-    {".surf.gii", 2}, {".time.gii", 3}, {".func.gii", 4}, {".label.gii", 5}};
-const FileKind kCurrentKinds[] = {{"srf", 2}, {"mtc", 3}, {"smp", 4}, {"poi", 5}};
-
-template <size_t N>
-const FileKind* kindOf(const std::string& path, const FileKind (&kinds)[N]) {
-  for (const FileKind& kind : kinds) {
-    if (endsWith(path, kind.extension)) return &kind;
-  }
-  return nullptr;
-}
-
-// FileTypeId of a FILE, from its extension; the file is checked as well.
-template <size_t N>
-int checkedFileTypeId(const std::string& path, const FileKind (&kinds)[N], const char* what) {
-  const FileKind* kind = kindOf(path, kinds);
+// FileTypeId of a FILE to print or export, from its extension; the file is
+// checked as well.
+int checkedFileTypeId(const std::string& path, bool print, const std::string& what) {
+  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
+  if (kind == nullptr && print && endsWithIgnoringCase(path, ".gii"))
+    kind = varnel::fileKindNames(varnel::kGiftiFileType);
   if (kind == nullptr) throw UsageError(path + ": not " + what);
   checkDialogFile(path, kind->extension);
   return kind->fileTypeId;
 }
 
+// The import dialog's wording follows the GIFTI suffix; any .gii is taken.
 int importFileTypeId(const std::string& path) {
   checkDialogFile(path, ".gii");
-  const FileKind* kind = kindOf(path, kImportKinds);
-  return kind != nullptr ? kind->fileTypeId : 2;
+  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
+  return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
 }
 
 int currentFileTypeId(const std::string& type) {
-  for (const FileKind& kind : kCurrentKinds) {
-    if (type == kind.extension) return kind.fileTypeId;
-  }
-  throw UsageError("unknown --type " + type);
+  const varnel::FileKindNames* kind = varnel::hostKindOfWord(type);
+  if (kind == nullptr) throw UsageError("unknown --type " + type);
+  return kind->fileTypeId;
 }
 
 void openHostDocuments(const Options& o) {
-  if (!o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty()) {
-    throw UsageError("this host keeps no time courses, maps or patches yet");
-  }
-  if (o.surfaceFile.empty()) return;
-  checkDialogFile(o.surfaceFile, ".srf");
-  std::string error;
-  if (!ardanis::openSurface(o.surfaceFile, error)) {
-    throw UsageError("cannot open the surface " + o.surfaceFile + ": " + error);
-  }
+  if (!o.surfaceFile.empty()) openSurfaceDocument(o.surfaceFile);
+  if (!o.mtcFile.empty()) openTimeCourseDocument(o.mtcFile);
+  if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
+  if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
 }
 
 std::optional<float> askOnTerminal(const std::string& prompt) {
@@ -114,13 +70,13 @@ class Session {
   int run() {
     switch (o_.command) {
       case Command::Print:
-        return runEach(kPrintKinds, "a .gii, .srf, .mtc, .smp or .poi file", [&](int type) {
+        return runEach(true, kPrintKinds, [&](int type) {
           setCommonParameters("Print", type);
           ardanis::setIntParameter("PrintToLog", o_.toLog ? 1 : 0);
           ardanis::setIntParameter("PrintToFile", o_.toFile ? 1 : 0);
         });
       case Command::Export:
-        return runEach(kExportKinds, "a .srf, .mtc, .smp or .poi file", [&](int type) {
+        return runEach(false, kExportKinds, [&](int type) {
           setCommonParameters("Export", type);
           ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
           ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
@@ -150,14 +106,14 @@ class Session {
     return ok;
   }
 
-  template <size_t N, class SetParameters>
-  int runEach(const FileKind (&kinds)[N], const char* what, SetParameters setParameters) {
+  template <class SetParameters>
+  int runEach(bool print, const std::string& what, SetParameters setParameters) {
     if (o_.current) {
       setParameters(currentFileTypeId(o_.currentType));
       return execute() ? 0 : 1;
     }
     std::vector<int> types;
-    for (const std::string& file : o_.files) types.push_back(checkedFileTypeId(file, kinds, what));
+    for (const std::string& file : o_.files) types.push_back(checkedFileTypeId(file, print, what));
     int status = 0;
     for (size_t i = 0; i < o_.files.size(); ++i) {
       setParameters(types[i]);

@@ -1,12 +1,11 @@
 // The host's call-backs, exported by name as the plug-in looks them up.
+#include "host/stand_in/host_exports.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "host/stand_in/host_state.h"
-#include "plugin/host_callback_list.h"
-#include "plugin/host_callback_types.h"
 
 using ardanis::hostState;
 using namespace varnel;
@@ -106,21 +105,6 @@ ARDANIS_HOST_API int ktGetCurrentSRF(HostSRF* record) {
   return 1;
 }
 
-// Time courses, maps and patches are not kept by this host yet.
-ARDANIS_HOST_API int ktLinkMTCToCurrentSRF(const char*, int) { return 0; }
-ARDANIS_HOST_API float** ktGetMTCOfCurrentSRF(HostMTC*) { return nullptr; }
-ARDANIS_HOST_API int ktSetMTCParametersOfCurrentSRF(const HostMTC*) { return 0; }
-ARDANIS_HOST_API int ktCreateMTCForCurrentSRF(int) { return 0; }
-ARDANIS_HOST_API int ktSaveMTCOfCurrentSRF(const char*) { return 0; }
-ARDANIS_HOST_API int ktGetSMPsOfCurrentSRF(HostSMPList*) { return 0; }
-ARDANIS_HOST_API float* ktGetSMPOfCurrentSRF(int, HostSMP*) { return nullptr; }
-ARDANIS_HOST_API int ktSetSMPParametersOfCurrentSRF(int, const HostSMP*) { return 0; }
-ARDANIS_HOST_API int ktCreateSMPForCurrentSRF() { return 0; }
-ARDANIS_HOST_API int ktLoadSMPsToCurrentSRF(const char*) { return 0; }
-ARDANIS_HOST_API int ktLoadPOIs(const char*) { return 0; }
-ARDANIS_HOST_API int ktGetPOIs(HostPOIList*) { return 0; }
-ARDANIS_HOST_API int* ktGetPOI(int, HostPOI*) { return nullptr; }
-
 // Call-backs no command uses answer neutrally.
 #define ARDANIS_TYPED_DONE(name)
 #define ARDANIS_NEUTRAL(name) \
@@ -130,10 +114,3 @@ VARNEL_HOST_CALLBACKS(ARDANIS_TYPED_DONE, ARDANIS_NEUTRAL, ARDANIS_NEUTRAL)
 #undef ARDANIS_TYPED_DONE
 
 }  // extern "C"
-
-// Each export must have exactly the parameter list the plug-in calls it with.
-#define ARDANIS_CHECK_SIGNATURE(name)                                           \
-  static_assert(std::is_same_v<decltype(::name), varnel::callback_types::name>, \
-                #name " differs from the plug-in's parameter list");
-#define ARDANIS_NO_CHECK(name)
-VARNEL_HOST_CALLBACKS(ARDANIS_CHECK_SIGNATURE, ARDANIS_NO_CHECK, ARDANIS_NO_CHECK)

@@ -1,6 +1,6 @@
 #include "host/stand_in/host_state.h"
 
-#include "formats/srf_codec.h"
+#include "srf/srf_codec.h"
 
 namespace ardanis {
 

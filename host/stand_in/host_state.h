@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/srf_file.h"
 #include "host/stand_in/ardanis_host.h"
+#include "srf/srf_file.h"
 
 namespace ardanis {
 

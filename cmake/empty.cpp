@@ -1,0 +1,1 @@
+// Nothing of its own: the library exists to link the core on its own.

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+
+// The first array of the image with the intent, or null.
+const giiDataArray* firstArrayWithIntent(const gifti_image& image, int intent);
+
+// Checks that the array's data are what its attributes say, so that no read
+// can leave them: 1 to 6 dimensions, none negative, a known index order, a
+// plain number type, nvals the product of the dimensions, nbyper the size of
+// the type and data present when there are values. `what` names the array in
+// the problem text ("The <what> array ...").
+bool checkArrayLayout(const giiDataArray& array, const char* what, std::string& problem);
+
+// The product of the dimensions after the first: the values per row.
+long long valuesPerRow(const giiDataArray& array);
+
+// The first `count` values of a checked array as 32-bit floats, in storage
+// order. Any plain number type is converted; a value beyond the float range
+// or fewer values than `count` are refused.
+bool arrayValuesAsFloat(const giiDataArray& array, size_t count, const char* what,
+                        std::vector<float>& values, std::string& problem);
+
+// The first `count` values of a checked array as 32-bit integers, in storage
+// order: integer types whose values fit, and whole-valued floats that fit.
+bool arrayValuesAsInt32(const giiDataArray& array, size_t count, const char* what,
+                        std::vector<int32_t>& values, std::string& problem);
+
+}  // namespace varnel

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+
+// Reads a GIFTI file with gifticlib, with its data or only its header and
+// metadata, once it has passed the file check. Null when the file fails the
+// check or cannot be read; `problem` then says why.
+GiftiImagePtr readGiftiImage(const std::string& path, bool withData, std::string& problem);
+
+}  // namespace varnel

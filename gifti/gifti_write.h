@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+
+// The one way every GIFTI file of ours is written: into a temporary file
+// beside the target, checked to be complete, then renamed into place. False
+// when any of it failed; the target is then as it was before.
+bool writeGiftiImage(gifti_image& image, const std::string& path);
+
+}  // namespace varnel

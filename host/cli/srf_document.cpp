@@ -1,0 +1,18 @@
+#include <string>
+
+#include "host/cli/cli_options.h"
+#include "host/cli/dialog_file.h"
+#include "host/cli/host_documents.h"
+#include "host/stand_in/ardanis_host.h"
+
+namespace varnel_cli {
+
+void openSurfaceDocument(const std::string& path) {
+  checkDialogFile(path, ".srf");
+  std::string error;
+  if (!ardanis::openSurface(path, error)) {
+    throw UsageError("cannot open the surface " + path + ": " + error);
+  }
+}
+
+}  // namespace varnel_cli

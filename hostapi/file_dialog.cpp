@@ -1,0 +1,24 @@
+#include "hostapi/file_dialog.h"
+
+#include <cstring>
+#include <vector>
+
+#include "hostapi/host_callbacks.h"
+
+namespace varnel {
+
+std::optional<std::string> askForFile(const char* title, const char* filter, size_t bufferSize) {
+  if (bufferSize == 0) return std::nullopt;
+  std::vector<char> buffer(bufferSize, '\0');
+  if (ktGetOpenFileName(title, "", filter, buffer.data()) < 1) return std::nullopt;
+  // The host is given no length: never read past the buffer, whatever it wrote.
+  return std::string(buffer.data(), strnlen(buffer.data(), bufferSize));
+}
+
+std::optional<std::string> askForFileOrTell(const FileDialogTexts& dialog, size_t bufferSize) {
+  std::optional<std::string> path = askForFile(dialog.title, dialog.filter, bufferSize);
+  if (!path) ktMessageBox(dialog.noFileMessage);
+  return path;
+}
+
+}  // namespace varnel

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+
+// "Import" of a GIFTI file classified as patches of interest.
+bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool printToLogtab,
+                        bool openInHost);
+
+}  // namespace varnel

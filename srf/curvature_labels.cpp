@@ -1,0 +1,114 @@
+#include "srf/curvature_labels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/output_naming.h"
+#include "core/text_format.h"
+#include "gifti/gifti_write.h"
+#include "hostapi/host_callbacks.h"
+
+namespace varnel {
+namespace {
+
+// Label table entries as they are built, before the library takes its copy.
+struct LabelEntries {
+  std::vector<int> keys;
+  std::vector<std::string> names;
+  std::vector<float> rgba;
+
+  void add(int key, const char* name, const float (&color)[4]) {
+    keys.push_back(key);
+    names.emplace_back(name);
+    rgba.insert(rgba.end(), color, color + 4);
+  }
+};
+
+// Modular, so that no code overflows; distinct codes keep distinct keys.
+int32_t directColorKey(int32_t code) {
+  return static_cast<int32_t>(static_cast<uint32_t>(code) -
+                              static_cast<uint32_t>(kDirectColorBase));
+}
+
+LabelEntries curvatureEntries(const SRFFile& surface) {
+  const RGBAColor& convex = surface.ConvexColor;
+  const RGBAColor& concave = surface.ConcaveColor;
+  LabelEntries entries;
+  entries.add(0, "Convex Curvature", {convex.red, convex.green, convex.blue, convex.alpha});
+  entries.add(1, "Concave Curvature", {concave.red, concave.green, concave.blue, concave.alpha});
+  return entries;
+}
+
+// The key unpacked as a packed R*65536 + G*256 + B colour, with C division.
+void addDirectColorEntry(LabelEntries& entries, int32_t key) {
+  const int64_t k = key;
+  const int64_t red = k / 65536;
+  const int64_t green = (k - red * 65536) / 256;
+  const int64_t blue = k - red * 65536 - green * 256;
+  entries.add(key, "Unknown",
+              {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+               static_cast<float>(blue) / 255.0f, 1.0f});
+}
+
+// One entry per distinct code, in ascending order of the code.
+LabelEntries directColorEntries(const int32_t* codes, size_t count) {
+  std::vector<int32_t> distinct(codes, codes + count);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  LabelEntries entries;
+  entries.keys.reserve(distinct.size());
+  entries.names.reserve(distinct.size());
+  entries.rgba.reserve(4 * distinct.size());
+  for (int32_t code : distinct) addDirectColorEntry(entries, directColorKey(code));
+  return entries;
+}
+
+bool copyLabelTable(const LabelEntries& entries, giiLabelTable& table) {
+  std::vector<char*> names;
+  names.reserve(entries.names.size());
+  for (const std::string& name : entries.names) names.push_back(const_cast<char*>(name.c_str()));
+  giiLabelTable source{};
+  source.length = static_cast<int>(entries.keys.size());
+  source.key = const_cast<int*>(entries.keys.data());
+  source.label = names.data();
+  source.rgba = const_cast<float*>(entries.rgba.data());
+  return gifti_copy_LabelTable(&table, &source) == 0;
+}
+
+}  // namespace
+
+GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
+  const int32_t n = surface.NrOfVertices;
+  const int32_t* codes = surface.VertexColors.data();
+  if (n <= 0 || codes == nullptr || surface.VertexColors.size() < static_cast<size_t>(n)) {
+    return nullptr;
+  }
+  const int dims[1] = {n};
+  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 1));
+  if (!image || image->darray[0]->data == nullptr) return nullptr;
+
+  const size_t count = static_cast<size_t>(n);
+  const bool direct = codes[0] >= kDirectColorBase;
+  const LabelEntries entries =
+      direct ? directColorEntries(codes, count) : curvatureEntries(surface);
+  if (!copyLabelTable(entries, image->labeltable)) return nullptr;
+
+  int32_t* values = static_cast<int32_t*>(image->darray[0]->data);
+  for (size_t v = 0; v < count; ++v) values[v] = direct ? directColorKey(codes[v]) : codes[v];
+  return image;
+}
+
+bool exportCurvatureColorLabels(const SRFFile& surface) {
+  GiftiImagePtr image = buildCurvatureLabelImage(surface);
+  const std::string path = nameWithSuffix(surface.FileName, ".label.gii");
+  if (!image || !writeGiftiImage(*image, path)) {
+    ktLogText("Export Color Label Table to GIfTI format did not succeed.");
+    return false;
+  }
+  ktLogText(formatText("Exported Color Label Table to GIfTI format, name:\n %s", path.c_str()));
+  return true;
+}
+
+}  // namespace varnel

@@ -1,0 +1,17 @@
+#pragma once
+#include "gifti/gifti_image.h"
+#include "srf/srf_file.h"
+
+namespace varnel {
+
+// The surface's vertex colour codes as a GIFTI label image: one INT32 label
+// per vertex and a label table. The code of vertex 0 picks the form: below
+// kDirectColorBase the two curvature entries, else one entry per distinct code.
+// Null for a surface without vertices or with fewer colour codes than vertices.
+GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface);
+
+// Writes the label image beside the surface as NAME.label.gii and logs the
+// outcome; true when the file was written.
+bool exportCurvatureColorLabels(const SRFFile& surface);
+
+}  // namespace varnel

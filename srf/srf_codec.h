@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "srf/srf_file.h"
+
+namespace varnel {
+
+enum class SRFReadStatus {
+  Ok,
+  UnsupportedVersion,
+  Unreadable,  // cannot be opened, or shorter than its counts announce, or a negative count
+};
+
+// Reads a binary SRF file (versions 3.0 to 4.0). Sets FileName to the path.
+SRFReadStatus decodeSRFFile(const std::string& path, SRFFile& model);
+
+// Writes the model as a binary SRF file at path. The file appears complete
+// or not at all: it is written beside the target and renamed into place.
+bool encodeSRFFile(const SRFFile& model, const std::string& path);
+
+}  // namespace varnel

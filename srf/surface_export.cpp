@@ -1,0 +1,136 @@
+#include "srf/surface_export.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/output_naming.h"
+#include "core/plugin_version.h"
+#include "core/text_format.h"
+#include "gifti/gifti_write.h"
+#include "hostapi/host_callbacks.h"
+#include "srf/curvature_labels.h"
+#include "srf/srf_io.h"
+#include "srf/srf_report.h"
+#include "srf/surface_metadata.h"
+
+namespace varnel {
+namespace {
+
+// The GIFTI name of NIfTI transform code 3; readers accept no other spelling.
+constexpr const char* kTalairachSpace = "NIFTI_XFORM_TALAIRACH";
+
+bool holds(const VertexArray<float>& values, size_t count) {
+  return values.data() != nullptr && values.size() >= count;
+}
+
+// An n x 3 array, ASCII, little-endian, row-major, no external file.
+void shapeRows(giiDataArray& array, int intent, int datatype, int rows) {
+  array.intent = intent;
+  array.datatype = datatype;
+  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
+  array.num_dim = 2;
+  std::fill(std::begin(array.dims), std::end(array.dims), 0);
+  array.dims[0] = rows;
+  array.dims[1] = 3;
+  array.encoding = GIFTI_ENCODING_ASCII;
+  array.endian = GIFTI_ENDIAN_LITTLE;
+  array.ext_offset = 0;
+  array.nbyper = 4;
+  array.nvals = 3 * static_cast<long long>(rows);
+}
+
+bool addIdentityTalairachSystem(giiDataArray& array) {
+  if (gifti_add_empty_CS(&array) != 0) return false;
+  giiCoordSystem& system = *array.coordsys[array.numCS - 1];
+  system.dataspace = gifti_strdup(kTalairachSpace);
+  system.xformspace = gifti_strdup(kTalairachSpace);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      system.xform[row][column] = row == column ? 1.0 : 0.0;
+    }
+  }
+  return system.dataspace != nullptr && system.xformspace != nullptr;
+}
+
+// Replaces an entry of that name, as the library's replace flag does.
+bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
+  return gifti_add_to_meta(&meta, name, value.c_str(), 1) == 0;
+}
+
+bool describePointSet(giiDataArray& array, const SRFFile& surface) {
+  shapeRows(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices);
+  const std::string& name = surface.FileName;
+  return addMeta(array.meta, "AnatomicalStructurePrimary",
+                 anatomicalStructurePrimaryFromName(name)) &&
+         addMeta(array.meta, "AnatomicalStructureSecondary",
+                 anatomicalStructureSecondaryFromName(name)) &&
+         addMeta(array.meta, "GeometricType", geometricTypeFromName(name)) &&
+         addIdentityTalairachSystem(array);
+}
+
+bool describeTriangles(giiDataArray& array, const SRFFile& surface) {
+  shapeRows(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles);
+  return addMeta(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
+}
+
+void copyCoordinates(const SRFFile& surface, float* xyz) {
+  const size_t nV = static_cast<size_t>(surface.NrOfVertices);
+  for (size_t v = 0; v < nV; ++v) {
+    xyz[3 * v] = surface.VertexX[v];
+    xyz[3 * v + 1] = surface.VertexY[v];
+    xyz[3 * v + 2] = surface.VertexZ[v];
+  }
+}
+
+}  // namespace
+
+GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
+  const int32_t nV = surface.NrOfVertices;
+  const int32_t nT = surface.NrOfTriangles;
+  if (nV <= 0 || nT <= 0) return nullptr;
+  const size_t vertices = static_cast<size_t>(nV);
+  if (!holds(surface.VertexX, vertices) || !holds(surface.VertexY, vertices) ||
+      !holds(surface.VertexZ, vertices) || surface.Triangles.size() < 3 * static_cast<size_t>(nT)) {
+    return nullptr;
+  }
+  const int dims[6] = {nV, nT, 1, 1, 1, 1};
+  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 6, dims, 0));
+  if (!image) return nullptr;
+  image->compressed = 0;
+  giiDataArray& points = *image->darray[0];
+  giiDataArray& triangles = *image->darray[1];
+  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
+      !describePointSet(points, surface) || !describeTriangles(triangles, surface) ||
+      gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || points.data == nullptr ||
+      triangles.data == nullptr) {
+    return nullptr;
+  }
+  copyCoordinates(surface, static_cast<float*>(points.data));
+  std::copy_n(surface.Triangles.data(), 3 * static_cast<size_t>(nT),
+              static_cast<int32_t*>(triangles.data));
+  return image;
+}
+
+bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                          bool doExportColors) {
+  // Every array is written as ASCII, whatever the host asks for.
+  (void)doBinaryExport;
+  const SRFFile surface = obtainSRFFile(path, fromFile);
+  if (surface.NotObtained) return false;
+  reportSRFHeader(surface, false, true);
+
+  // The label file comes first, whatever becomes of the surface file.
+  bool result = true;
+  if (doExportColors) result = exportCurvatureColorLabels(surface);
+
+  GiftiImagePtr image = buildSurfaceImage(surface);
+  const std::string output = nameWithSuffix(surface.FileName, ".surf.gii");
+  if (!image || !writeGiftiImage(*image, output)) {
+    ktLogText("Export to GIfTI format did not succeed.");
+    return false;
+  }
+  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
+  return result;
+}
+
+}  // namespace varnel

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "gifti/gifti_image.h"
+#include "srf/srf_file.h"
+
+namespace varnel {
+
+// The surface as a GIFTI image: a point-set array with the coordinates and a
+// triangle array, ASCII-encoded, with the metadata derived from FileName.
+// Null for a surface without vertices or triangles, or whose arrays hold fewer
+// than its counts announce.
+GiftiImagePtr buildSurfaceImage(const SRFFile& surface);
+
+// "Export" of a surface: a .srf file (fromFile) or the host's current surface,
+// written beside it as NAME.surf.gii, with its colours as NAME.label.gii first
+// when doExportColors is set. False when the surface could not be obtained or
+// a file could not be written.
+bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                          bool doExportColors);
+
+}  // namespace varnel

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "gifti/gifti_classification.h"
+#include "import_test_images.h"
+#include "plugin/import_dispatcher.h"
+
+namespace varnel {
+namespace {
+
+struct ClassificationCase {
+  const char* name;
+  std::vector<int> intents;
+  GiftiImportKind expected;
+};
+
+class Classification : public ::testing::TestWithParam<ClassificationCase> {};
+
+TEST_P(Classification, FirstMatchingIntentInFixedOrderDecides) {
+  std::vector<TestArray> arrays;
+  for (int intent : GetParam().intents) arrays.push_back({intent, NIFTI_TYPE_FLOAT32, {2}, {}});
+  GiftiImagePtr image = makeImage(arrays);
+  EXPECT_EQ(classifyGiftiImage(*image), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intents, Classification,
+    ::testing::Values(
+        ClassificationCase{"PointSetAndTriangles", {1008, 1009}, GiftiImportKind::Surface},
+        ClassificationCase{"TrianglesBeforePointSet", {1009, 1008}, GiftiImportKind::Surface},
+        ClassificationCase{
+            "PointSetWinsOverTimeSeries", {2001, 2001, 1008}, GiftiImportKind::Surface},
+        ClassificationCase{"TimeSeriesWinsOverStatistic", {3, 2001}, GiftiImportKind::TimeCourse},
+        ClassificationCase{"StatisticWinsOverLabels", {1002, 1002, 5}, GiftiImportKind::SurfaceMap},
+        ClassificationCase{"Correl", {2}, GiftiImportKind::SurfaceMap},
+        ClassificationCase{"LogPValue", {23}, GiftiImportKind::SurfaceMap},
+        ClassificationCase{"Log10PValue", {24}, GiftiImportKind::Unsupported},
+        ClassificationCase{"Labels", {1002}, GiftiImportKind::Patches},
+        ClassificationCase{"LoneTriangles", {1009}, GiftiImportKind::Unsupported},
+        ClassificationCase{"IntentNone", {0}, GiftiImportKind::Unsupported},
+        ClassificationCase{"NoArrays", {}, GiftiImportKind::Unsupported}),
+    [](const ::testing::TestParamInfo<ClassificationCase>& param) { return param.param.name; });
+
+TEST(GiftiIntentSet, EntersEveryStatisticIntentAsTwo) {
+  GiftiImagePtr image = makeImage({{2, NIFTI_TYPE_FLOAT32, {1}, {}},
+                                   {17, NIFTI_TYPE_FLOAT32, {1}, {}},
+                                   {23, NIFTI_TYPE_FLOAT32, {1}, {}},
+                                   {24, NIFTI_TYPE_FLOAT32, {1}, {}},
+                                   {1, NIFTI_TYPE_FLOAT32, {1}, {}}});
+  EXPECT_EQ(giftiIntentSet(*image), (std::set<int>{1, 2, 24}));
+}
+
+class ImportDispatcher : public ImportHostTest {
+ protected:
+  std::string tetrahedronFile(const std::string& name) {
+    GiftiImagePtr image =
+        makeImage({pointSet(tetrahedronPoints()), triangleArray(tetrahedronTriangles())});
+    return write(*image, name);
+  }
+  static std::vector<std::string> dialogTitles() {
+    std::vector<std::string> titles;
+    for (const auto& request : ardanis::fileDialogRequests()) {
+      EXPECT_EQ(request.filter, "*.gii");
+      titles.push_back(request.title);
+    }
+    return titles;
+  }
+};
+
+TEST_F(ImportDispatcher, AsksForTheFileOfTheTypeAndOnlySurfacesForColours) {
+  const struct {
+    int fileTypeId;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {2, {"Please select the GIFTI surface file", "Please select the GIFTI colors file"}},
+      {3, {"Please select the GIFTI time series file"}},
+      {4, {"Please select the GIFTI statistical file"}},
+      {5, {"Please select the GIFTI label file"}},
+  };
+  const std::string file = tetrahedronFile("tet.surf.gii");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileTypeId);
+    ardanis::resetHost();
+    ardanis::queueFileAnswer(file);
+    ardanis::queueFileAnswer(file);
+    // Whatever the dialog, the point set decides: every type imports the surface.
+    EXPECT_TRUE(importFromGifti(c.fileTypeId, false, false, false, true));
+    EXPECT_EQ(dialogTitles(), c.titles);
+    EXPECT_TRUE(logged("GIFTI surface successfully imported."));
+    EXPECT_TRUE(ardanis::messageBoxes().empty());
+  }
+}
+
+TEST_F(ImportDispatcher, NoChosenFileEndsWithTheMessageBox) {
+  for (int fileTypeId : {1, 0, 6, 2}) {
+    SCOPED_TRACE(fileTypeId);
+    ardanis::resetHost();
+    if (fileTypeId != 2) ardanis::queueFileAnswer(tetrahedronFile("unused.surf.gii"));
+    EXPECT_FALSE(importFromGifti(fileTypeId, false, false, false, true));
+    EXPECT_EQ(ardanis::messageBoxes(),
+              std::vector<std::string>{"No GIFTI file was selected. Procedure finished."});
+    // Only a type with a dialog shows one, and a cancelled data dialog asks for no colours.
+    EXPECT_EQ(ardanis::fileDialogRequests().size(), fileTypeId == 2 ? 1u : 0u);
+  }
+}
+
+TEST_F(ImportDispatcher, CancelledColoursDialogImportsWithoutColours) {
+  ardanis::queueFileAnswer(tetrahedronFile("tet.surf.gii"));
+  EXPECT_TRUE(importFromGifti(2, false, false, false, true));
+  EXPECT_TRUE(logged("No external color file."));
+  EXPECT_TRUE(std::filesystem::exists(path("tet.surf.srf")));
+}
+
+TEST_F(ImportDispatcher, UnreadableColoursFileImportsWithoutColours) {
+  const std::string broken = path("broken.label.gii");
+  std::ofstream(broken) << "<GIFTI";
+  ardanis::queueFileAnswer(tetrahedronFile("tet.surf.gii"));
+  ardanis::queueFileAnswer(broken);
+  EXPECT_TRUE(importFromGifti(2, false, false, false, true));
+  EXPECT_TRUE(logged("No external color file."));
+}
+
+TEST_F(ImportDispatcher, UnreadableDataFileFailsWithOneLineNamingIt) {
+  const std::string broken = path("broken.surf.gii");
+  std::ofstream(broken) << "<GIFTI Version=\"1.0\"";
+  for (const std::string& file : {broken, path("missing.surf.gii")}) {
+    ardanis::resetHost();
+    ardanis::queueFileAnswer(file);
+    EXPECT_FALSE(importFromGifti(2, true, true, false, false));
+    EXPECT_EQ(ardanis::logLines(),
+              std::vector<std::string>{"The GIFTI file " + file + " could not be read."});
+  }
+}
+
+TEST_F(ImportDispatcher, FilesWithoutAnImporterAreNotSupported) {
+  const std::vector<std::vector<TestArray>> files = {
+      {{24, NIFTI_TYPE_FLOAT32, {4}, {}}},
+      {triangleArray(tetrahedronTriangles())},
+      {{NIFTI_INTENT_NONE, NIFTI_TYPE_FLOAT32, {4}, {}}},
+      {},
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    ardanis::resetHost();
+    GiftiImagePtr image = makeImage(files[i]);
+    ardanis::queueFileAnswer(write(*image, "file" + std::to_string(i) + ".gii"));
+    EXPECT_FALSE(importFromGifti(4, false, false, false, false));
+    EXPECT_EQ(ardanis::logLines().back(),
+              "GIfTI filetype not supported (check INTENT code by making headerdump).");
+  }
+}
+
+TEST_F(ImportDispatcher, ImportersNotYetBuiltFailWithoutTheSuccessMessage) {
+  const struct {
+    int intent;
+    const char* line;
+  } cases[] = {{2001, "GIFTI time series import is not available in this build."},
+               {23, "GIFTI surface map import is not available in this build."},
+               {1002, "GIFTI label table import is not available in this build."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.intent);
+    ardanis::resetHost();
+    GiftiImagePtr image = makeImage({{c.intent, NIFTI_TYPE_FLOAT32, {4}, {1, 2, 3, 4}}});
+    ardanis::queueFileAnswer(write(*image, "data.gii"));
+    EXPECT_FALSE(importFromGifti(3, false, false, false, false));
+    EXPECT_EQ(ardanis::logLines().back(), c.line);
+  }
+}
+
+TEST_F(ImportDispatcher, FailedSurfaceImportGivesNoSuccessMessage) {
+  GiftiImagePtr image = makeImage({pointSet(tetrahedronPoints()), triangleArray({0, 1, 4})});
+  ardanis::queueFileAnswer(write(*image, "bad.surf.gii"));
+  EXPECT_FALSE(importFromGifti(2, false, false, false, false));
+  EXPECT_FALSE(logged("GIFTI surface successfully imported."));
+  EXPECT_FALSE(std::filesystem::exists(path("bad.surf.srf")));
+}
+
+}  // namespace
+}  // namespace varnel
