@@ -7,7 +7,8 @@ namespace varnel {
 
 // Reads a GIFTI file with gifticlib, with its data or only its header and
 // metadata, once it has passed the file check. Null when the file fails the
-// check or cannot be read; `problem` then says why.
+// check or cannot be read; `problem` is then one log line that names the file
+// and says what is wrong.
 GiftiImagePtr readGiftiImage(const std::string& path, bool withData, std::string& problem);
 
 }  // namespace varnel

@@ -14,11 +14,16 @@
 namespace varnel {
 namespace {
 
-// Reads a GIFTI file with its data and logs its header report.
+// Reads a GIFTI file with its data and logs its header report; logs what is
+// wrong with a file that cannot be read.
 GiftiImagePtr readAndReport(const std::string& path) {
   std::string problem;
   GiftiImagePtr image = readGiftiImage(path, true, problem);
-  if (image) reportGiftiHeader(image.get(), false, true, path);
+  if (image) {
+    reportGiftiHeader(image.get(), false, true, path);
+  } else {
+    ktLogText(problem);
+  }
   return image;
 }
 
