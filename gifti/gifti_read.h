@@ -6,9 +6,10 @@
 namespace varnel {
 
 // Reads a GIFTI file with gifticlib, with its data or only its header and
-// metadata, once it has passed the file check. Null when the file fails the
-// check or cannot be read; `problem` is then one log line that names the file
-// and says what is wrong.
+// metadata, once it has passed the file check. Null when the file is missing,
+// fails the check or cannot be read; for a failed check `problem` is then one
+// log line that names the file and says what is wrong, otherwise it is empty
+// and the caller says that the file could not be read.
 GiftiImagePtr readGiftiImage(const std::string& path, bool withData, std::string& problem);
 
 }  // namespace varnel

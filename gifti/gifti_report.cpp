@@ -84,8 +84,8 @@ bool printGiftiHeader(const std::string& path, bool toFile, bool toLog) {
   std::string problem;
   GiftiImagePtr image = readGiftiImage(path, false, problem);
   if (!image) {
-    ktLogText(problem);
-    ktLogText(formatText("Error while reading GIfTI file %s.", path.c_str()));
+    ktLogText(!problem.empty() ? problem
+                               : formatText("Error while reading GIfTI file %s.", path.c_str()));
     return false;
   }
   return reportGiftiHeader(image.get(), toFile, toLog, path);

@@ -22,7 +22,8 @@ GiftiImagePtr readAndReport(const std::string& path) {
   if (image) {
     reportGiftiHeader(image.get(), false, true, path);
   } else {
-    ktLogText(problem);
+    ktLogText(!problem.empty() ? problem
+                               : formatText("The GIFTI file %s could not be read.", path.c_str()));
   }
   return image;
 }
@@ -48,10 +49,7 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
   }
 
   GiftiImagePtr data = readAndReport(*dataPath);
-  if (!data) {
-    ktLogText(formatText("The GIFTI file %s could not be read.", dataPath->c_str()));
-    return false;
-  }
+  if (!data) return false;
   // An unreadable colours file leaves the surface without colours.
   GiftiImagePtr colors;
   if (colorsPath) colors = readAndReport(*colorsPath);
