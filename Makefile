@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all release asan demo test test-release test-asan format-check bench clean
+.PHONY: all release asan demo test test-release test-asan windows test-windows format-check bench clean
 
 all: release
 
@@ -14,7 +14,7 @@ release:
 demo: release
 	bash scripts/demo.sh $(BUILD)/release $(BUILD)/demo
 
-test: format-check test-release test-asan
+test: format-check test-release test-asan test-windows
 
 test-release:
 	bash scripts/install-deps.sh test
@@ -30,6 +30,17 @@ asan:
 test-asan: asan
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Varnel.dll and ArdanisKT.exe, cross-built; their tests under Wine compare them
+# with the Linux build's varnel.
+windows:
+	bash scripts/install-deps.sh windows
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/release -j $(JOBS) --target varnel
+	bash scripts/build-windows.sh $(BUILD)/windows $(BUILD)/release
+
+test-windows: windows
+	cd $(BUILD)/windows && ctest --output-on-failure -j $(JOBS)
 
 format-check:
 	bash scripts/install-deps.sh test

@@ -8,4 +8,14 @@ find_package(ZLIB REQUIRED)
 
 add_library(Gifti::gifti INTERFACE IMPORTED)
 target_include_directories(Gifti::gifti INTERFACE ${GIFTI_INCLUDE_DIR} ${NIFTI_INCLUDE_DIR})
-target_link_libraries(Gifti::gifti INTERFACE ${GIFTI_LIBRARY} ${NIFTI_LIBRARY} EXPAT::EXPAT ZLIB::ZLIB)
+if(WIN32)
+  # Static libraries there: nifticlib's zlib wrapper comes as a library of its
+  # own, and expat's header must not ask for its DLL.
+  find_library(ZNZ_LIBRARY znz REQUIRED)
+  target_link_libraries(Gifti::gifti INTERFACE ${GIFTI_LIBRARY} ${NIFTI_LIBRARY} ${ZNZ_LIBRARY}
+                                               EXPAT::EXPAT ZLIB::ZLIB)
+  target_compile_definitions(Gifti::gifti INTERFACE XML_STATIC)
+else()
+  target_link_libraries(Gifti::gifti INTERFACE ${GIFTI_LIBRARY} ${NIFTI_LIBRARY} EXPAT::EXPAT
+                                               ZLIB::ZLIB)
+endif()

@@ -1,18 +1,32 @@
 #include "core/binary_file.h"
 
-#ifdef _WIN32
-#include <process.h>
-static int processId() { return _getpid(); }
-#else
-#include <unistd.h>
-static int processId() { return static_cast<int>(getpid()); }
-#endif
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+static int processId() { return _getpid(); }
+// Windows' C runtime does not take fopen's "x": create exclusively by hand.
+static std::FILE* createNewFile(const std::string& path) {
+  const int fd =
+      _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+}
+#else
+#include <unistd.h>
+static int processId() { return static_cast<int>(getpid()); }
+// "x": never write through a file that is already there.
+static std::FILE* createNewFile(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
+#endif
 
 namespace varnel {
 
@@ -47,8 +61,7 @@ std::string temporaryPathBeside(const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(std::string path)
     : path_(std::move(path)), tempPath_(temporaryPathBeside(path_)) {
-  // "x": never write through a file that is already there.
-  file_ = std::fopen(tempPath_.c_str(), "wbx");
+  file_ = createNewFile(tempPath_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }

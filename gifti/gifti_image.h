@@ -7,6 +7,11 @@
 extern "C" {
 #include <gifti_io.h>
 }
+#ifdef _WIN32
+// nifticlib's zlib wrapper renames these to their 64-bit forms on Windows.
+#undef fseek
+#undef ftell
+#endif
 
 namespace varnel {
 

@@ -3,6 +3,7 @@
 #   install-deps.sh build   building and running the plug-in and varnel
 #   install-deps.sh test    the above, and the tests with the GIFTI peers they check against
 #   install-deps.sh bench   the above, and Google Benchmark
+#   install-deps.sh windows the test set, and the Windows cross-build with Wine to test it
 set -euo pipefail
 
 build=(
@@ -15,12 +16,24 @@ test=(
   gifti-bin connectome-workbench
 )
 bench=(libbenchmark-dev)
+# dpkg-dev unpacks the Debian sources of the Windows dependencies.
+windows=(
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine64 dpkg-dev debian-archive-keyring
+)
+recommends=()
 
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;
   bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  windows)
+    bash "$0" test
+    # Wine's recommends are a desktop's worth of graphics and sound.
+    packages=("${windows[@]}")
+    recommends=(--no-install-recommends)
+    ;;
+  *) echo "usage: $0 [build|test|bench|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -34,4 +47,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
-$sudo apt-get install -y -q "${missing[@]}"
+$sudo apt-get install -y -q "${recommends[@]}" "${missing[@]}"

@@ -1,6 +1,10 @@
 #include "host/cli/plugin_loader.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <filesystem>
 
@@ -10,18 +14,61 @@ namespace varnel_cli {
 
 namespace {
 using TextFunction = const char* (*)();
+
+#ifdef _WIN32
+constexpr const char* kPluginFileName = "Varnel.dll";
+
+void* openLibrary(const std::string& path, std::string& reason) {
+  HMODULE library = LoadLibraryA(path.c_str());
+  if (library == nullptr) reason = "error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(library);
 }
+void* findSymbol(void* library, const char* name) {
+  // Through the generic function type, which every function type converts to.
+  auto entry = reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(library), name));
+  return reinterpret_cast<void*>(entry);
+}
+void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+std::filesystem::path ownPath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) return path.substr(0, length);
+    path.resize(path.size() * 2);
+  }
+}
+#else
+constexpr const char* kPluginFileName = "libVarnel.so";
+
+void* openLibrary(const std::string& path, std::string& reason) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* text = dlerror();
+    reason = text != nullptr ? text : "unknown";
+  }
+  return library;
+}
+void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
+void closeLibrary(void* library) { dlclose(library); }
+std::filesystem::path ownPath() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+#endif
+
+}  // namespace
 
 LoadedPlugin::~LoadedPlugin() {
   delete plugin_;  // through the interface's virtual destructor, as the host does
-  if (library_ != nullptr) dlclose(library_);
+  if (library_ != nullptr) closeLibrary(library_);
 }
 
 bool LoadedPlugin::load(const std::string& path, std::string& error) {
-  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string reason;
+  library_ = openLibrary(path, reason);
   if (library_ == nullptr) {
-    const char* reason = dlerror();
-    error = "cannot load the plug-in " + path + ": " + (reason != nullptr ? reason : "unknown");
+    error = "cannot load the plug-in " + path + ": " + reason;
     return false;
   }
   struct Text {
@@ -33,7 +80,7 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
       {"getAuthor", &texts_.author},         {"getHelpFile", &texts_.helpFile},
       {"getPluginVersion", &texts_.version}, {"getGUIScript", &texts_.guiScript}};
   for (const Text& text : texts) {
-    auto function = reinterpret_cast<TextFunction>(dlsym(library_, text.function));
+    auto function = reinterpret_cast<TextFunction>(findSymbol(library_, text.function));
     if (function == nullptr) {
       error = path + " is not an Ardanis KT plug-in: it lacks " + text.function;
       return false;
@@ -41,7 +88,7 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
     const char* value = function();
     *text.target = value != nullptr ? value : "";
   }
-  create_ = reinterpret_cast<ARKTPluginInterface* (*)()>(dlsym(library_, "createPlugin"));
+  create_ = reinterpret_cast<ARKTPluginInterface* (*)()>(findSymbol(library_, "createPlugin"));
   if (create_ == nullptr) {
     error = path + " is not an Ardanis KT plug-in: it lacks createPlugin";
     return false;
@@ -66,11 +113,15 @@ bool LoadedPlugin::execute() { return plugin_->execute(); }
 
 std::string defaultPluginPath() {
   std::error_code ignored;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  const std::filesystem::path dir = self.parent_path();
-  const std::filesystem::path beside = dir / "libVarnel.so";
+  const std::filesystem::path dir = ownPath().parent_path();
+  const std::filesystem::path beside = dir / kPluginFileName;
   if (std::filesystem::exists(beside, ignored)) return beside.string();
-  return (dir / ".." / "lib" / "varnel" / "libVarnel.so").lexically_normal().string();
+#ifdef _WIN32
+  // Where the host keeps its plug-ins.
+  return (dir / "plugins" / kPluginFileName).string();
+#else
+  return (dir / ".." / "lib" / "varnel" / kPluginFileName).lexically_normal().string();
+#endif
 }
 
 }  // namespace varnel_cli

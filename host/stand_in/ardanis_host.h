@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// The real host exports its call-backs from its executable; so does this one there.
+#define ARDANIS_HOST_API __declspec(dllexport)
+#else
 #define ARDANIS_HOST_API __attribute__((visibility("default")))
+#endif
 
 // The stand-in for the host application: it exports the host's call-backs
 // and keeps what a host keeps. This API sets that state up and reads it back.

@@ -28,11 +28,14 @@ void emit(std::vector<std::string>& store, const std::function<void(const std::s
 
 extern "C" {
 
+// A host built without its version call-back, which the plug-in must refuse.
+#ifndef ARDANIS_HOST_WITHOUT_VERSION
 ARDANIS_HOST_API void ktGetVersionOfArdanisKT(int* major, int* minor, int* release) {
   *major = hostState().version[0];
   *minor = hostState().version[1];
   *release = hostState().version[2];
 }
+#endif
 
 ARDANIS_HOST_API void ktLogText(const char* text) {
   emit(hostState().log, hostState().logListener, text);
