@@ -11,7 +11,8 @@
 # static one of libz-mingw-w64-dev. What is fetched stays cached in
 # BUILD/deps/downloads: a second run fetches nothing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")
+cd "$(dirname "$self")/.."
 root=$PWD
 build=$(realpath -m "${1:-build/windows}")
 linux_build=$(realpath -m "${2:-build/release}")
@@ -123,7 +124,8 @@ cross_cmake() {
 build_dependency() {
   local source=$1 src stamp
   src=$(unpack "$source")
-  stamp=$prefix/.built-$(basename "$src")
+  # Built again when this script or the toolchain changes.
+  stamp=$prefix/.built-$(basename "$src")-$(cat "$self" "$toolchain" | sha1sum | cut -c1-12)
   [ -f "$stamp" ] && return 0
   say "building $(basename "$src") for Windows"
   local binary=$deps/build/$source
