@@ -57,7 +57,8 @@ write_sources_list() {
 fetched() { compgen -G "$deps/downloads/${1}_*.dsc" >/dev/null; }
 
 # Downloads the source package: the version of the Linux build when the
-# archive still has it, else the newest one it serves.
+# archive still serves it, else the newest one that it serves in full (an index
+# may name a version whose files are gone).
 fetch_source() {
   local source=$1 binary=$2 linux_version versions version
   linux_version=$(dpkg-query -W -f='${Version}' "$binary" 2>/dev/null || true)
@@ -104,6 +105,7 @@ unpack() {
   local target=$deps/src/$(basename "$dsc" .dsc)
   if [ ! -d "$target" ]; then
     mkdir -p "$deps/src"
+    rm -rf "$target.part"
     dpkg-source --no-check -x "$dsc" "$target.part" >/dev/null
     mv "$target.part" "$target"
   fi
