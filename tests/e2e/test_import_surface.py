@@ -120,6 +120,9 @@ class NibabelSurfaces(SurfaceImportTestCase):
         self.assertEqual(srf['colors'], [GREEN, BLUE, GREEN, 0])
         self.assertNotIn('No external color file.', result.stdout)
         self.assertIn('Length color labeltable: 2, number of vertices: 4', result.stdout)
+        self.assertIn('Assigning converted colors to mesh...\nThe colour source has 3 labels '
+                      'for 4 vertices: only the first vertices take their colours.\nSRF saved',
+                      result.stdout)
 
     def test_column_major_and_other_types_are_converted(self):
         reference = write_surface(self.path('row.surf.gii'), TETRAHEDRON_POINTS,
