@@ -48,7 +48,8 @@ float colorComponent(int64_t level) {
 // The entry of one code: a curvature index keeps the name and colour the
 // curvature form gives it; any other code has its key unpacked as a packed
 // R*65536 + G*256 + B colour, with C division. Readers refuse colours outside
-// 0..1, which the keys of codes below kDirectColorBase would unpack to.
+// 0..1, which codes below kDirectColorBase or past its last colour unpack to:
+// they are clamped.
 void addDirectColorEntry(LabelEntries& entries, const SRFFile& surface, int32_t code) {
   const int32_t key = directColorKey(code);
   if (code == 0 || code == 1) {

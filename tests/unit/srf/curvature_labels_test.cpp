@@ -116,7 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {-1056964606, "Unknown", {0.0f, 0.0f, 0.0f, 1.0f}},
                    {-1, "Unknown", {0.0f, 0.0f, 0.0f, 1.0f}},
                    {1, "Unknown", {0.0f, 0.0f, k1, 1.0f}}},
-                  {1, -1056964606, -1056964613, -1, 0x41000000}}),
+                  {1, -1056964606, -1056964613, -1, 0x41000000}},
+        // So do codes past the last direct colour (a red of 256).
+        LabelCase{"codesPastTheDirectColoursClamped",
+                  {kBase + 0x01000005, kBase + 0xFFFFFF},
+                  {{0xFFFFFF, "Unknown", {1.0f, 1.0f, 1.0f, 1.0f}},
+                   {0x01000005, "Unknown", {1.0f, 0.0f, 5.0f / 255.0f, 1.0f}}},
+                  {0x01000005, 0xFFFFFF}}),
     [](const ::testing::TestParamInfo<LabelCase>& param) { return param.param.what; });
 
 TEST(CurvatureLabelImage, NoImageWithoutAColourForEveryVertex) {
