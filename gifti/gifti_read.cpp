@@ -1,6 +1,7 @@
 #include "gifti/gifti_read.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
