@@ -41,19 +41,33 @@ LabelEntries curvatureEntries(const SRFFile& surface) {
   return entries;
 }
 
-// The key unpacked as a packed R*65536 + G*256 + B colour, with C division.
-void addDirectColorEntry(LabelEntries& entries, int32_t key) {
+float colorComponent(int64_t level) {
+  return std::clamp(static_cast<float>(level) / 255.0f, 0.0f, 1.0f);
+}
+
+// The entry of one code: a curvature index keeps the name and colour the
+// curvature form gives it; any other code has its key unpacked as a packed
+// R*65536 + G*256 + B colour, with C division. Readers refuse colours outside
+// 0..1, which codes below kDirectColorBase or past its last colour unpack to:
+// they are clamped.
+void addDirectColorEntry(LabelEntries& entries, const SRFFile& surface, int32_t code) {
+  const int32_t key = directColorKey(code);
+  if (code == 0 || code == 1) {
+    const RGBAColor& c = code == 0 ? surface.ConvexColor : surface.ConcaveColor;
+    entries.add(key, code == 0 ? "Convex Curvature" : "Concave Curvature",
+                {c.red, c.green, c.blue, c.alpha});
+    return;
+  }
   const int64_t k = key;
   const int64_t red = k / 65536;
   const int64_t green = (k - red * 65536) / 256;
   const int64_t blue = k - red * 65536 - green * 256;
   entries.add(key, "Unknown",
-              {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
-               static_cast<float>(blue) / 255.0f, 1.0f});
+              {colorComponent(red), colorComponent(green), colorComponent(blue), 1.0f});
 }
 
 // One entry per distinct code, in ascending order of the code.
-LabelEntries directColorEntries(const int32_t* codes, size_t count) {
+LabelEntries directColorEntries(const SRFFile& surface, const int32_t* codes, size_t count) {
   std::vector<int32_t> distinct(codes, codes + count);
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -61,7 +75,7 @@ LabelEntries directColorEntries(const int32_t* codes, size_t count) {
   entries.keys.reserve(distinct.size());
   entries.names.reserve(distinct.size());
   entries.rgba.reserve(4 * distinct.size());
-  for (int32_t code : distinct) addDirectColorEntry(entries, directColorKey(code));
+  for (int32_t code : distinct) addDirectColorEntry(entries, surface, code);
   return entries;
 }
 
@@ -92,7 +106,7 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
   const size_t count = static_cast<size_t>(n);
   const bool direct = codes[0] >= kDirectColorBase;
   const LabelEntries entries =
-      direct ? directColorEntries(codes, count) : curvatureEntries(surface);
+      direct ? directColorEntries(surface, codes, count) : curvatureEntries(surface);
   if (!copyLabelTable(entries, image->labeltable)) return nullptr;
 
   int32_t* values = static_cast<int32_t*>(image->darray[0]->data);

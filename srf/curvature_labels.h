@@ -6,7 +6,8 @@ namespace varnel {
 
 // The surface's vertex colour codes as a GIFTI label image: one INT32 label
 // per vertex and a label table. The code of vertex 0 picks the form: below
-// kDirectColorBase the two curvature entries, else one entry per distinct code.
+// kDirectColorBase the two curvature entries, else one entry per distinct code
+// (curvature indices among them named and coloured as in the curvature form).
 // Null for a surface without vertices or with fewer colour codes than vertices.
 GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface);
 

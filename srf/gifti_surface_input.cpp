@@ -9,6 +9,7 @@
 #include "core/text_format.h"
 #include "gifti/gifti_array_checks.h"
 #include "gifti/gifti_values.h"
+#include "srf/triangle_indices.h"
 
 namespace varnel {
 namespace {
@@ -74,8 +75,7 @@ bool convertTriangles(const giiDataArray& array, int32_t vertexCount, std::vecto
   for (long long row = 0; row < rows; ++row) {
     for (long long column = 0; column < kColumns; ++column) {
       const T value = data[table.index(row, column)];
-      // A negative index turns into a huge unsigned one: one comparison covers both ends.
-      if (static_cast<unsigned long long>(value) >= static_cast<unsigned long long>(vertexCount)) {
+      if (!isVertexIndex(value, vertexCount)) {
         problem = formatText("Triangle %lld names vertex %s, but the point set has %d vertices.",
                              row, std::to_string(value).c_str(), vertexCount);
         return false;

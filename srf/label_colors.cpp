@@ -107,10 +107,16 @@ VertexColoring vertexColorCodes(const gifti_image& source, size_t vertexCount) {
   if (coloring.table != LabelTableColors::Colored) return coloring;
   const std::map<int32_t, int32_t> codes = keyToCodeTable(source.labeltable);
   const giiDataArray* labels = firstLabelArray(source);
-  if (labels == nullptr || labels->dims[0] < 0 ||
-      static_cast<size_t>(labels->dims[0]) > vertexCount) {
-    return coloring;
+  if (labels == nullptr || labels->dims[0] < 0) return coloring;
+  const size_t labelCount = static_cast<size_t>(labels->dims[0]);
+  // A colour source made for another mesh is not refused, but it is said.
+  if (labelCount != vertexCount) {
+    coloring.countMismatch = formatText(
+        "The colour source has %zu labels for %zu vertices: %s.", labelCount, vertexCount,
+        labelCount < vertexCount ? "only the first vertices take their colours"
+                                 : "no vertex takes its colour");
   }
+  if (labelCount > vertexCount) return coloring;
   std::vector<int32_t> keys;
   if (!labelKeys(*labels, static_cast<size_t>(labels->dims[0]), keys, coloring.problem)) {
     return coloring;

@@ -33,6 +33,7 @@ struct VertexColoring {
   LabelTableColors table = LabelTableColors::Empty;
   std::vector<int32_t> codes;  // one per vertex, 0 where no colour applies
   std::string problem;         // why the label array could not be used, if it could not
+  std::string countMismatch;   // the label and vertex counts when they differ
 };
 
 // The colour code of every vertex from the label table and first label array

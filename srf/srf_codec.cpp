@@ -1,6 +1,7 @@
 #include "srf/srf_codec.h"
 
 #include "core/binary_file.h"
+#include "srf/triangle_indices.h"
 
 namespace varnel {
 namespace {
@@ -62,6 +63,9 @@ SRFReadStatus decodeSRFFile(const std::string& path, SRFFile& model) {
   if (!ok) return SRFReadStatus::Unreadable;
   model.VertexColors.assign(std::move(codes));
   model.FileName = path;
+  // Neighbour lists are kept as read: no conversion uses them.
+  if (firstInvalidVertexIndex(model.Triangles.data(), model.Triangles.size(), model.NrOfVertices))
+    return SRFReadStatus::InvalidTriangle;
   return SRFReadStatus::Ok;
 }
 

@@ -8,7 +8,8 @@ namespace varnel {
 enum class SRFReadStatus {
   Ok,
   UnsupportedVersion,
-  Unreadable,  // cannot be opened, or shorter than its counts announce, or a negative count
+  Unreadable,       // cannot be opened, or shorter than its counts announce, or a negative count
+  InvalidTriangle,  // read, but a triangle names a vertex the surface does not have
 };
 
 // Reads a binary SRF file (versions 3.0 to 4.0). Sets FileName to the path.

@@ -1,13 +1,53 @@
 #include "srf/srf_io.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/srf_codec.h"
+#include "srf/triangle_indices.h"
 
 namespace varnel {
+namespace {
+
+// What is wrong with the first triangle that names a vertex the surface lacks.
+std::string invalidTriangleText(const SRFFile& model, const char* whose) {
+  const std::optional<size_t> at =
+      firstInvalidVertexIndex(model.Triangles.data(), model.Triangles.size(), model.NrOfVertices);
+  if (!at) return std::string();
+  return formatText("Triangle %zu names vertex %d, but %s has %d vertices.", *at / 3,
+                    model.Triangles[*at], whose, model.NrOfVertices);
+}
+
+// Why the host's record cannot be converted, or nothing when it can: every
+// array its counts call for must be there.
+std::string hostSurfaceProblem(const HostSRF& record) {
+  if (record.nrOfVertices < 0 || record.nrOfTriangles < 0) {
+    return formatText("The current surface has %d vertices and %d triangles.", record.nrOfVertices,
+                      record.nrOfTriangles);
+  }
+  const char* missing = nullptr;
+  if (record.nrOfVertices > 0) {
+    if (record.vertexX == nullptr || record.vertexY == nullptr || record.vertexZ == nullptr) {
+      missing = "vertex coordinates";
+    } else if (record.normalX == nullptr || record.normalY == nullptr ||
+               record.normalZ == nullptr) {
+      missing = "normals";
+    } else if (record.vertexColors == nullptr) {
+      missing = "vertex colours";
+    }
+  }
+  if (missing == nullptr && record.nrOfTriangles > 0 && record.triangles == nullptr) {
+    missing = "triangles";
+  }
+  if (missing != nullptr) return formatText("The current surface comes without its %s.", missing);
+  return std::string();
+}
+
+}  // namespace
 
 bool readSRFFile(const std::string& path, SRFFile& model) {
   switch (decodeSRFFile(path, model)) {
@@ -16,6 +56,9 @@ bool readSRFFile(const std::string& path, SRFFile& model) {
     case SRFReadStatus::UnsupportedVersion:
       ktMessageBox("SRF file version is not supported");
       return false;
+    case SRFReadStatus::InvalidTriangle:
+      ktLogText(invalidTriangleText(model, "the surface"));
+      break;
     case SRFReadStatus::Unreadable:
       break;
   }
@@ -37,6 +80,13 @@ SRFFile srfFileFromHost(const HostSRF& record) {
   ktLogText(name);
   model.FileName = name;
   ktLogText(model.FileName);
+  std::string problem = hostSurfaceProblem(record);
+  if (!problem.empty()) {
+    ktLogText(problem);
+    model.Version = kSRFNotObtained;
+    model.NotObtained = true;
+    return model;
+  }
 
   model.MeshCenterX = record.meshCenter[0];
   model.MeshCenterY = record.meshCenter[1];
@@ -56,9 +106,14 @@ SRFFile srfFileFromHost(const HostSRF& record) {
   model.NrOfVertices = record.nrOfVertices;
   model.NrOfTriangles = record.nrOfTriangles;
   const size_t nT = record.nrOfTriangles > 0 ? static_cast<size_t>(record.nrOfTriangles) : 0;
-  if (record.triangles != nullptr)
-    model.Triangles.assign(record.triangles, record.triangles + 3 * nT);
+  if (nT > 0) model.Triangles.assign(record.triangles, record.triangles + 3 * nT);
   model.NrOfStripElements = 0;
+  problem = invalidTriangleText(model, "the current surface");
+  if (!problem.empty()) {
+    ktLogText(problem);
+    model.Version = kSRFNotObtained;
+    model.NotObtained = true;
+  }
   return model;
 }
 
@@ -71,8 +126,8 @@ SRFFile obtainSRFFile(const std::string& path, bool fromFile) {
     HostSRF record{};
     if (ktGetCurrentSRF(&record) != 0) {
       model = srfFileFromHost(record);
-      model.Version = 3.5f;
-      obtained = true;
+      obtained = !model.NotObtained;
+      if (obtained) model.Version = 3.5f;
     }
   }
   if (!obtained) {

@@ -18,6 +18,8 @@ bool writeSRFFile(const SRFFile& model);
 SRFFile obtainSRFFile(const std::string& path, bool fromFile);
 
 // A model that borrows the host's arrays; it copies the triangles and the name.
+// A record without an array its counts call for, or with a triangle naming a
+// vertex it lacks, gives a model marked NotObtained after a log line saying why.
 SRFFile srfFileFromHost(const HostSRF& record);
 
 }  // namespace varnel

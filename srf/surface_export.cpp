@@ -12,6 +12,7 @@
 #include "srf/srf_io.h"
 #include "srf/srf_report.h"
 #include "srf/surface_metadata.h"
+#include "srf/triangle_indices.h"
 
 namespace varnel {
 namespace {
@@ -89,8 +90,10 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
   const int32_t nT = surface.NrOfTriangles;
   if (nV <= 0 || nT <= 0) return nullptr;
   const size_t vertices = static_cast<size_t>(nV);
+  const size_t indices = 3 * static_cast<size_t>(nT);
   if (!holds(surface.VertexX, vertices) || !holds(surface.VertexY, vertices) ||
-      !holds(surface.VertexZ, vertices) || surface.Triangles.size() < 3 * static_cast<size_t>(nT)) {
+      !holds(surface.VertexZ, vertices) || surface.Triangles.size() < indices ||
+      firstInvalidVertexIndex(surface.Triangles.data(), indices, nV)) {
     return nullptr;
   }
   const int dims[6] = {nV, nT, 1, 1, 1, 1};
@@ -119,13 +122,18 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   if (surface.NotObtained) return false;
   reportSRFHeader(surface, false, true);
 
-  // The label file comes first, whatever becomes of the surface file.
+  // A surface that cannot be exported replaces neither file; otherwise the
+  // label file comes first, whatever becomes of the surface file.
+  GiftiImagePtr image = buildSurfaceImage(surface);
+  if (!image) {
+    ktLogText("Export to GIfTI format did not succeed.");
+    return false;
+  }
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface);
 
-  GiftiImagePtr image = buildSurfaceImage(surface);
   const std::string output = nameWithSuffix(surface.FileName, ".surf.gii");
-  if (!image || !writeGiftiImage(*image, output)) {
+  if (!writeGiftiImage(*image, output)) {
     ktLogText("Export to GIfTI format did not succeed.");
     return false;
   }

@@ -8,8 +8,8 @@ namespace varnel {
 
 // The surface as a GIFTI image: a point-set array with the coordinates and a
 // triangle array, ASCII-encoded, with the metadata derived from FileName.
-// Null for a surface without vertices or triangles, or whose arrays hold fewer
-// than its counts announce.
+// Null for a surface without vertices or triangles, whose arrays hold fewer
+// than its counts announce, or with a triangle naming a vertex it lacks.
 GiftiImagePtr buildSurfaceImage(const SRFFile& surface);
 
 // "Export" of a surface: a .srf file (fromFile) or the host's current surface,

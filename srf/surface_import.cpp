@@ -29,6 +29,7 @@ void logColoring(const VertexColoring& coloring) {
     case LabelTableColors::Colored:
       ktLogText("Converting GIFTI colors to Ardanis colors...");
       ktLogText("Assigning converted colors to mesh...");
+      if (!coloring.countMismatch.empty()) ktLogText(coloring.countMismatch);
       if (!coloring.problem.empty()) ktLogText(coloring.problem);
       return;
   }

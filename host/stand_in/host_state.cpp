@@ -76,6 +76,7 @@ bool openSurface(const std::string& path, std::string& error) {
   auto surface = std::make_unique<varnel::SRFFile>();
   switch (varnel::decodeSRFFile(path, *surface)) {
     case varnel::SRFReadStatus::Ok:
+    case varnel::SRFReadStatus::InvalidTriangle:  // a host holds such surfaces too
       hostState().surface = std::move(surface);
       return true;
     case varnel::SRFReadStatus::UnsupportedVersion:

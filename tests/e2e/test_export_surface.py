@@ -1,12 +1,16 @@
 import os
+import resource
+import signal
+import subprocess
 import unittest
 
 import nibabel as nib
 import numpy as np
 
 from export_fixtures import DIRECT, gifti_test, wb_information
+from import_fixtures import label_table, write_labels, write_surface
 from srf_fixtures import CONCAVE, CONVEX, icosphere, tetrahedron, write_srf
-from varnel_run import VarnelTestCase, varnel
+from varnel_run import VARNEL, VarnelTestCase, varnel
 
 # The ASCII encoding keeps six decimals.
 ASCII_PRECISION = 5e-7 + 1e-9
@@ -78,12 +82,77 @@ class SurfaceExport(VarnelTestCase):
         self.assertEqual(tris.meta['TopologicalType'], 'FLAT')
         np.testing.assert_array_equal(tris.data, np.array(triangles))
 
-    def test_surface_without_vertices_writes_nothing(self):
-        _, result = self.export('empty.srf', [], [], '--colors')
-        self.assertStatus(result, 1)
-        self.assertIn('Export Color Label Table to GIfTI format did not succeed.', result.stdout)
-        self.assertIn('Export to GIfTI format did not succeed.', result.stdout)
-        self.assertEqual(sorted(os.listdir(self.dir)), ['empty.srf'])
+    def test_surface_that_cannot_be_exported_replaces_neither_file(self):
+        vertices, triangles = tetrahedron()
+        past_the_end = triangles[:1] + [(0, 4, 2)] + triangles[2:]
+        negative = triangles[:3] + [(1, 2, -1)]
+        cases = [
+            # (what, vertices, triangles, options, lines)
+            ('no vertices', [], [], (), ['Export to GIfTI format did not succeed.']),
+            ('no triangles', vertices, [], (), ['Export to GIfTI format did not succeed.']),
+            ('index past the last vertex', vertices, past_the_end, (),
+             ['Triangle 1 names vertex 4, but the surface has 4 vertices.',
+              'Error while reading surface file {srf}.',
+              'Reading of surface file did not succeed.']),
+            ('negative index', vertices, negative, (),
+             ['Triangle 3 names vertex -1, but the surface has 4 vertices.',
+              'Error while reading surface file {srf}.']),
+            ('current surface with an index past the last vertex', vertices, past_the_end,
+             ('--current', '--type', 'srf', '--surface'),
+             ['Triangle 1 names vertex 4, but the current surface has 4 vertices.',
+              'Reading of surface file did not succeed.']),
+        ]
+        earlier = {'S1.surf.gii': b'earlier surface', 'S1.label.gii': b'earlier labels'}
+        for what, points, tris, options, lines in cases:
+            with self.subTest(what):
+                for name, content in earlier.items():
+                    with open(self.path(name), 'wb') as f:
+                        f.write(content)
+                srf, result = self.export('S1.srf', points, tris, '--colors', *options)
+                self.assertStatus(result, 1)
+                for line in lines:
+                    self.assertIn(line.format(srf=srf) + '\n', result.stdout)
+                self.assertNotIn('Exported', result.stdout)
+                self.assertNotIn('Color Label Table', result.stdout)
+                self.assertEqual(sorted(os.listdir(self.dir)), ['S1.label.gii', 'S1.srf',
+                                                                'S1.surf.gii'])
+                for name, content in earlier.items():
+                    with open(self.path(name), 'rb') as f:
+                        self.assertEqual(f.read(), content, name)
+
+    def test_write_cut_by_a_file_size_limit_keeps_the_earlier_file(self):
+        vertices, triangles = icosphere(4)
+        srf, result = self.export('S1_LH.srf', vertices, triangles)
+        self.assertStatus(result, 0)
+        out = self.path('S1_LH.surf.gii')
+        with open(out, 'rb') as f:
+            earlier = f.read()
+        self.assertGreater(len(earlier), 4 * 20480)
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (20480, 20480))
+
+        # Python ignores SIGXFSZ, and so do its children unless it restores the default:
+        # then a write past the limit fails; with the default the signal kills varnel.
+        for restore_signals in (False, True):
+            with self.subTest(killed=restore_signals):
+                run = subprocess.run([VARNEL, 'export', srf], capture_output=True, text=True,
+                                     preexec_fn=limited, restore_signals=restore_signals,
+                                     timeout=600)
+                if restore_signals:
+                    self.assertEqual(run.returncode, -signal.SIGXFSZ, run.stdout)
+                else:
+                    self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                    self.assertIn('Export to GIfTI format did not succeed.\n', run.stdout)
+                    self.assertNotIn('Exported to GIfTI format', run.stdout)
+                with open(out, 'rb') as f:
+                    self.assertEqual(f.read(), earlier)
+                left = sorted(set(os.listdir(self.dir)) - {'S1_LH.srf', 'S1_LH.surf.gii'})
+                # At most the temporary file of the killed run, never a cut file in place.
+                self.assertLessEqual(len(left), 1 if restore_signals else 0, left)
+                for name in left:
+                    self.assertRegex(name, r'^\.varnel-\d+-\d+\.tmp$')
+                    os.remove(self.path(name))
 
     def test_unreadable_surface_writes_nothing(self):
         vertices, triangles = tetrahedron()
@@ -160,13 +229,26 @@ class ColorLabelExport(VarnelTestCase):
 
     def test_direct_colour_first_gives_curvature_codes_negative_keys(self):
         labels, colors = self.export_colors([rgb(0, 0, 1), 0, 1])
-        table = [(-1056964608, 'Unknown', (-16128 / 255, 0, 0, 1)),
-                 (-1056964607, 'Unknown', (-16127 / 255, -1, -1, 1)),
+        # The curvature codes keep the names and colours of the curvature form.
+        table = [(-1056964608, 'Convex Curvature', CONVEX),
+                 (-1056964607, 'Concave Curvature', CONCAVE),
                  (1, 'Unknown', (0, 0, 1 / 255, 1))]
-        # The unpacked colours of negative keys lie outside 0..1, which gifticlib's check
-        # rejects; Workbench merges the same-named entries.
-        self.check_readers(labels, table, [c - DIRECT for c in colors], workbench_table=False,
-                           colors_in_range=False)
+        self.check_readers(labels, table, [c - DIRECT for c in colors])
+
+    def test_colours_file_shorter_than_the_mesh_exports_a_valid_table(self):
+        # An import whose colours file covers part of the mesh leaves code 0 on the rest.
+        points, triangles = icosphere(1)
+        gifti = write_surface(self.path('S1_LH.surf.gii'), points, triangles)
+        colours = write_labels(self.path('few.label.gii'), [1, 1, 2],
+                               label_table([(1, 1.0, 0.0, 0.0, 1.0), (2, 0.0, 0.0, 1.0, 1.0)]))
+        self.assertStatus(varnel('import', '--colors', colours, gifti), 0)
+        result = varnel('export', '--colors', self.path('S1_LH.surf.srf'))
+        self.assertStatus(result, 0)
+        labels = self.path('S1_LH.surf.label.gii')
+        table = [(-1056964608, 'Convex Curvature', (0.332, 0.733, 0.98, 1.0)),
+                 (0xFF, 'Unknown', (0, 0, 1, 1)), (0xFF0000, 'Unknown', (1, 0, 0, 1))]
+        values = [0xFF0000, 0xFF0000, 0xFF] + [-1056964608] * (len(points) - 3)
+        self.check_readers(labels, table, values, workbench_table=False)
 
 
 if __name__ == '__main__':

@@ -82,6 +82,28 @@ class NibabelSurfaces(SurfaceImportTestCase):
                 self.assertMatchesSurface(srf, *load_surface(gifti))
                 self.assertOutwardUnitNormals(srf)
 
+    def test_encoding_names_of_old_gifticlib_read_like_the_current_ones(self):
+        legacy = {'ASCII': 'GIFTI_ENCODING_ASCII', 'Base64Binary': 'GIFTI_ENCODING_B64BIN',
+                  'GZipBase64Binary': 'GIFTI_ENCODING_B64GZ'}
+        points, triangles = icosphere(2, radius=80.0)
+        for encoding in ENCODINGS:
+            with self.subTest(encoding=encoding):
+                current = write_surface(self.path(f'{encoding}.surf.gii'), points, triangles,
+                                        encoding=encoding)
+                with open(current) as f:
+                    text = f.read()
+                for name, old in legacy.items():
+                    text = text.replace(f'Encoding="{name}"', f'Encoding="{old}"')
+                text = text.replace('Endian="LittleEndian"', 'Endian="GIFTI_ENDIAN_LITTLE"')
+                self.assertNotIn('LittleEndian', text)
+                old_file = self.path(f'old_{encoding}.surf.gii')
+                with open(old_file, 'w') as f:
+                    f.write(text)
+                expected, _ = self.import_surface(current)
+                srf, result = self.import_surface(old_file)
+                self.assertEqual(srf, expected)
+                self.assertIn('Endian: LittleEndian\n', result.stdout)
+
     def test_tetrahedron_with_its_label_table(self):
         for encoding in ENCODINGS:
             with self.subTest(encoding=encoding):
@@ -120,6 +142,9 @@ class NibabelSurfaces(SurfaceImportTestCase):
         self.assertEqual(srf['colors'], [GREEN, BLUE, GREEN, 0])
         self.assertNotIn('No external color file.', result.stdout)
         self.assertIn('Length color labeltable: 2, number of vertices: 4', result.stdout)
+        self.assertIn('Assigning converted colors to mesh...\nThe colour source has 3 labels '
+                      'for 4 vertices: only the first vertices take their colours.\nSRF saved',
+                      result.stdout)
 
     def test_column_major_and_other_types_are_converted(self):
         reference = write_surface(self.path('row.surf.gii'), TETRAHEDRON_POINTS,

@@ -40,5 +40,31 @@ class RoundTrip(VarnelTestCase):
         self.assertEqual(back['colors'], [codes[c] for c in original['colors']])
 
 
+class LongNames(VarnelTestCase):
+    def test_every_file_written_may_have_a_name_of_255_bytes(self):
+        vertices, triangles = srf_fixtures.tetrahedron()
+        cases = [
+            # (command, input, the outputs it writes, the longest of 255 bytes)
+            (['export'], 'e' * 246 + '.srf', ['e' * 246 + '.surf.gii']),
+            (['export', '--colors'], 'c' * 245 + '.srf',
+             ['c' * 245 + '.label.gii', 'c' * 245 + '.surf.gii']),
+            (['import'], 'e' * 246 + '.surf.gii', ['e' * 246 + '.surf.srf']),
+            (['print', '--to-file'], 'p' * 246 + '.gii', ['p' * 246 + '_info.txt']),
+        ]
+        for command, name, outputs in cases:
+            with self.subTest(' '.join(command)):
+                if name.endswith('.srf'):
+                    srf_fixtures.write_srf(self.path(name), vertices, triangles)
+                elif not os.path.exists(self.path(name)):
+                    shutil.copy(self.path('e' * 246 + '.surf.gii'), self.path(name))
+                # Relative names: the whole path may be longer than the host's dialog takes.
+                result = varnel(*command, name, cwd=self.dir)
+                self.assertStatus(result, 0)
+                self.assertEqual(max(len(output.encode()) for output in outputs), 255)
+                for output in outputs:
+                    self.assertTrue(os.path.isfile(self.path(output)), output)
+                self.assertFalse([n for n in os.listdir(self.dir) if n.startswith('.varnel-')])
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host_fixture.h"
 #include "plugin/giftiplugin.h"
@@ -98,6 +102,32 @@ TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
   const std::string& report = ardanis::logLines().back();
   EXPECT_NE(report.find("File version: 3.5\n"), std::string::npos) << report;
   EXPECT_NE(report.find("\nSRF filename: \n" + file + "\n"), std::string::npos) << report;
+}
+
+TEST_F(PluginDispatch, AnExceptionEndsTheCommandWithALogLineAndFalse) {
+  const std::vector<std::pair<std::function<void()>, std::string>> throwers = {
+      {[] { throw std::runtime_error("the host went away"); }, "the host went away"},
+      {[] { throw 42; }, "unknown"},
+  };
+  ASSERT_TRUE(plugin.initPlugin());
+  for (const auto& [raise, what] : throwers) {
+    ardanis::clearLog();
+    bool raised = false;
+    ardanis::setLogListener([&, thrower = raise](const std::string& line) {
+      if (!raised && line == "Command received: Print") {
+        raised = true;
+        thrower();
+      }
+    });
+    EXPECT_FALSE(run("Print", 0)) << what;
+    ardanis::setLogListener(nullptr);
+    EXPECT_EQ(
+        ardanis::logLines(),
+        (std::vector<std::string>{"Varnel 1.4 is running!", "Command received: Print",
+                                  "Varnel: the command stopped on an internal error: " + what}));
+    // The next command runs as usual.
+    EXPECT_TRUE(run("Print", 0));
+  }
 }
 
 }  // namespace

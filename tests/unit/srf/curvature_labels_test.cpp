@@ -99,14 +99,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {256, "Unknown", {0.0f, k1, 0.0f, 1.0f}},
                    {0x102030, "Unknown", {16.0f / 255.0f, 32.0f / 255.0f, 48.0f / 255.0f, 1.0f}}},
                   {256, 1, 256, 0x102030}},
-        // Curvature codes after a direct colour become entries of their own,
-        // with negative keys unpacked by truncating division.
+        // Curvature codes after a direct colour become entries of their own
+        // under negative keys, named and coloured as in the curvature form.
         LabelCase{"directFirst",
                   {kBase + 1, 0, 1},
-                  {{-1056964608, "Unknown", {-16128.0f / 255.0f, 0.0f, 0.0f, 1.0f}},
-                   {-1056964607, "Unknown", {-16127.0f / 255.0f, -1.0f, -1.0f, 1.0f}},
+                  {{-1056964608, "Convex Curvature", {0.332f, 0.733f, 0.98f, 1.0f}},
+                   {-1056964607, "Concave Curvature", {0.1f, 0.24f, 0.32f, 0.5f}},
                    {1, "Unknown", {0.0f, 0.0f, k1, 1.0f}}},
-                  {1, -1056964608, -1056964607}}),
+                  {1, -1056964608, -1056964607}},
+        // Other codes below the direct colours unpack to components outside
+        // 0..1 (truncating division), clamped.
+        LabelCase{"otherCodesBelowTheDirectColoursClamped",
+                  {kBase + 1, 2, -5, kBase - 1, INT32_MIN},
+                  {{0x41000000, "Unknown", {1.0f, 0.0f, 0.0f, 1.0f}},
+                   {-1056964613, "Unknown", {0.0f, 0.0f, 0.0f, 1.0f}},
+                   {-1056964606, "Unknown", {0.0f, 0.0f, 0.0f, 1.0f}},
+                   {-1, "Unknown", {0.0f, 0.0f, 0.0f, 1.0f}},
+                   {1, "Unknown", {0.0f, 0.0f, k1, 1.0f}}},
+                  {1, -1056964606, -1056964613, -1, 0x41000000}},
+        // So do codes past the last direct colour (a red of 256).
+        LabelCase{"codesPastTheDirectColoursClamped",
+                  {kBase + 0x01000005, kBase + 0xFFFFFF},
+                  {{0xFFFFFF, "Unknown", {1.0f, 1.0f, 1.0f, 1.0f}},
+                   {0x01000005, "Unknown", {1.0f, 0.0f, 5.0f / 255.0f, 1.0f}}},
+                  {0x01000005, 0xFFFFFF}}),
     [](const ::testing::TestParamInfo<LabelCase>& param) { return param.param.what; });
 
 TEST(CurvatureLabelImage, NoImageWithoutAColourForEveryVertex) {

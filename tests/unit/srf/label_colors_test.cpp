@@ -65,9 +65,16 @@ TEST_F(VertexColors, LaterTableEntryOfAKeyWins) {
 }
 
 TEST_F(VertexColors, ShortLabelArrayColoursTheFirstVerticesAndALongOneNone) {
-  EXPECT_EQ(vertexColorCodes(*labelled({2, 1}), 4).codes,
-            (std::vector<int32_t>{kGreen, kRed, 0, 0}));
-  EXPECT_EQ(vertexColorCodes(*labelled({1, 1, 1, 1, 1}), 4).codes, std::vector<int32_t>(4, 0));
+  const VertexColoring shorter = vertexColorCodes(*labelled({2, 1}), 4);
+  EXPECT_EQ(shorter.codes, (std::vector<int32_t>{kGreen, kRed, 0, 0}));
+  EXPECT_EQ(shorter.countMismatch,
+            "The colour source has 2 labels for 4 vertices: only the first vertices take their "
+            "colours.");
+  const VertexColoring longer = vertexColorCodes(*labelled({1, 1, 1, 1, 1}), 4);
+  EXPECT_EQ(longer.codes, std::vector<int32_t>(4, 0));
+  EXPECT_EQ(longer.countMismatch,
+            "The colour source has 5 labels for 4 vertices: no vertex takes its colour.");
+  EXPECT_EQ(vertexColorCodes(*labelled({1, 1, 1, 1}), 4).countMismatch, "");
 }
 
 TEST_F(VertexColors, FirstLabelOrUnknownIntentArrayIsTaken) {

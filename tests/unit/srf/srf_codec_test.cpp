@@ -172,6 +172,33 @@ TEST_F(SRFCodec, NegativeAndHugeCountsAreRefused) {
   }
 }
 
+TEST_F(SRFCodec, TrianglesNamingAVertexTheSurfaceLacksAreRefused) {
+  const std::string whole = path("indices.srf");
+  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), whole));
+  const std::vector<char> bytes = fileBytes(whole);
+  const size_t firstNeighbour = 28 + 6 * 16 + 32 + 16 + 4;
+  const size_t lastIndex = bytes.size() - 4 - 2 * 4 - 4;
+  struct Patch {
+    size_t offset;
+    int32_t value;
+    SRFReadStatus expected;
+  };
+  for (const Patch& patch :
+       {Patch{lastIndex, 3, SRFReadStatus::Ok}, Patch{lastIndex, 4, SRFReadStatus::InvalidTriangle},
+        Patch{lastIndex, -1, SRFReadStatus::InvalidTriangle},
+        Patch{lastIndex, INT32_MIN, SRFReadStatus::InvalidTriangle},
+        // Neighbour lists stay as they are read.
+        Patch{firstNeighbour, 99, SRFReadStatus::Ok}}) {
+    std::vector<char> changed = bytes;
+    std::memcpy(&changed[patch.offset], &patch.value, sizeof patch.value);
+    const std::string file = path("patched.srf");
+    writeBytes(file, changed);
+    SRFFile read;
+    EXPECT_EQ(decodeSRFFile(file, read), patch.expected)
+        << "offset " << patch.offset << " value " << patch.value;
+  }
+}
+
 TEST_F(SRFCodec, AMissingFileIsUnreadable) {
   SRFFile read;
   EXPECT_EQ(decodeSRFFile(path("does-not-exist.srf"), read), SRFReadStatus::Unreadable);

@@ -4,11 +4,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "export_test_support.h"
+#include "icosphere.h"
 #include "srf/srf_codec.h"
 
 namespace varnel {
@@ -78,6 +83,8 @@ TEST(SurfaceImage, NoImageForAnEmptyOrShortSurface) {
       {"coordinates missing", [](SRFFile& s) { s.VertexY.borrow(nullptr, 4); }},
       {"fewer coordinates", [](SRFFile& s) { s.NrOfVertices = 5; }},
       {"fewer triangles", [](SRFFile& s) { s.NrOfTriangles = 5; }},
+      {"index past the last vertex", [](SRFFile& s) { s.Triangles[4] = 4; }},
+      {"negative index", [](SRFFile& s) { s.Triangles[11] = -1; }},
   };
   for (const auto& [what, change] : cases) {
     SRFFile surface = tetrahedronSurface("S1.srf");
@@ -140,16 +147,96 @@ TEST_F(SurfaceExport, FailedWriteIsFalseAfterTheLabelFile) {
   EXPECT_GT(surface, label);
 }
 
-TEST_F(SurfaceExport, SurfaceWithoutVerticesWritesNothing) {
+TEST_F(SurfaceExport, SurfaceThatCannotBeExportedReplacesNeitherFile) {
   SRFFile empty;
   empty.Version = 4.0f;
-  empty.FileName = path("empty.srf");
-  const std::string input = writeSurface(empty);
+  SRFFile withoutTriangles = tetrahedronSurface("");
+  withoutTriangles.NrOfTriangles = 0;
+  withoutTriangles.Triangles.clear();
+  for (SRFFile* surface : {&empty, &withoutTriangles}) {
+    ardanis::clearLog();
+    surface->FileName = path("S1.srf");
+    const std::string input = writeSurface(*surface);
+    for (const char* earlier : {"S1.surf.gii", "S1.label.gii"})
+      std::ofstream(path(earlier)) << earlier;
+    EXPECT_FALSE(exportSurfaceToGifti(input, true, false, true));
+    EXPECT_EQ(logIndex("Export Color Label Table"), -1);
+    EXPECT_GE(logIndex("Export to GIfTI format did not succeed."), 0);
+    for (const char* earlier : {"S1.surf.gii", "S1.label.gii"}) {
+      std::ifstream in(path(earlier));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+    }
+  }
+}
+
+TEST_F(SurfaceExport, FailedLabelWriteStillWritesTheSurface) {
+  const std::string input = writeSurface(tetrahedronSurface(path("S1.srf")));
+  // A folder in the label file's place: the finished file cannot be moved there.
+  std::filesystem::create_directories(path("S1.label.gii/inside"));
   EXPECT_FALSE(exportSurfaceToGifti(input, true, false, true));
-  EXPECT_GE(logIndex("Export Color Label Table to GIfTI format did not succeed."), 0);
-  EXPECT_GE(logIndex("Export to GIfTI format did not succeed."), 0);
-  EXPECT_FALSE(std::filesystem::exists(path("empty.surf.gii")));
-  EXPECT_FALSE(std::filesystem::exists(path("empty.label.gii")));
+  const int label = logIndex("Export Color Label Table to GIfTI format did not succeed.");
+  const int surface = logIndex("Exported to GIfTI format, name:\n " + path("S1.surf.gii"));
+  EXPECT_GE(label, 0);
+  EXPECT_GT(surface, label);
+  GiftiImagePtr back(gifti_read_image(path("S1.surf.gii").c_str(), 1));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->darray[1]->dims[0], 4);
+  EXPECT_TRUE(std::filesystem::is_directory(path("S1.label.gii")));
+}
+
+// What an export in a child process did, as bits of its exit code.
+enum ExportOutcome {
+  kExported = 1,
+  kLabelFailureLogged = 2,
+  kSurfaceFailureLogged = 4,
+  kSuccessLogged = 8,
+};
+
+TEST_F(SurfaceExport, WritesCutByAFileSizeLimitKeepTheEarlierFiles) {
+  SRFFile sphere = varnel_bench::icosphere(5);
+  sphere.FileName = path("S1.srf");
+  const std::string input = writeSurface(sphere);
+  const std::set<std::string> earlier = {"S1.surf.gii", "S1.label.gii"};
+  for (const std::string& name : earlier) std::ofstream(path(name)) << "earlier " << name;
+  for (const bool ignoreSignal : {true, false}) {
+    SCOPED_TRACE(ignoreSignal ? "write errors" : "killed by the signal");
+    // Both files are far larger than the limit, their input is only read.
+    const int status = runUnderFileSizeLimit(20480, ignoreSignal, [&] {
+      int outcome = exportSurfaceToGifti(input, true, false, true) ? kExported : 0;
+      if (logIndex("Export Color Label Table to GIfTI format did not succeed.") >= 0)
+        outcome |= kLabelFailureLogged;
+      if (logIndex("Export to GIfTI format did not succeed.") >= 0)
+        outcome |= kSurfaceFailureLogged;
+      if (logIndex("Exported") >= 0) outcome |= kSuccessLogged;
+      return outcome;
+    });
+    if (ignoreSignal) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), kLabelFailureLogged | kSurfaceFailureLogged);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    }
+    for (const std::string& name : earlier) {
+      std::ifstream in(path(name));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier " + name);
+    }
+    // A failed write takes its temporary file away; a killed one may leave it.
+    std::set<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "S1.srf" && earlier.count(name) == 0) others.insert(name);
+    }
+    if (ignoreSignal) {
+      EXPECT_TRUE(others.empty()) << *others.begin();
+    } else {
+      EXPECT_LE(others.size(), 1u);
+      for (const std::string& name : others) {
+        EXPECT_EQ(name.rfind(".varnel-", 0), 0u) << name;
+        std::filesystem::remove(path(name));
+      }
+    }
+  }
 }
 
 TEST_F(SurfaceExport, UnreadableSurfaceIsFalseWithoutOutput) {

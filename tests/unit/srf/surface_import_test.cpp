@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "import_test_images.h"
 #include "srf/srf_codec.h"
@@ -93,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
             "The point-set array holds a coordinate of vertex 0 beyond the range of 32-bit "
             "floats."}),
     [](const ::testing::TestParamInfo<InputCase>& param) { return param.param.name; });
+
+TEST(SurfaceInputGuards, NegativeDimensionsAndUnknownIndexOrdersAreRefused) {
+  const std::vector<std::pair<std::function<void(gifti_image&)>, std::string>> cases = {
+      {[](gifti_image& g) { g.darray[0]->dims[0] = -4; },
+       "The point-set array has a negative dimension."},
+      {[](gifti_image& g) { g.darray[1]->dims[1] = -3; },
+       "The triangle array has a negative dimension."},
+      {[](gifti_image& g) { g.darray[0]->ind_ord = GIFTI_IND_ORD_UNDEF; },
+       "The point-set array has no valid index order."},
+      {[](gifti_image& g) { g.darray[1]->ind_ord = GIFTI_IND_ORD_MAX + 1; },
+       "The triangle array has no valid index order."},
+  };
+  for (const auto& [damage, expected] : cases) {
+    GiftiImagePtr image = makeImage({kPoints, kTriangles});
+    damage(*image);
+    SurfaceArrays arrays;
+    std::string problem;
+    EXPECT_FALSE(readSurfaceArrays(*image, arrays, problem)) << expected;
+    EXPECT_EQ(problem, expected);
+  }
+}
 
 TEST(SurfaceInputGuards, DataThatDoNotFillTheDimensionsAreRefused) {
   for (int damage = 0; damage < 3; ++damage) {

@@ -1,0 +1,121 @@
+"""GIFTI files whose arrays live in an external data file, named relative to the .gii file."""
+import os
+import unittest
+
+import nibabel as nib
+import numpy as np
+
+from import_fixtures import TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES
+from srf_fixtures import read_srf
+from varnel_run import VarnelTestCase, varnel
+
+ARRAY = '''   <DataArray Intent="{intent}" DataType="{datatype}" ArrayIndexingOrder="RowMajorOrder"
+              Dimensionality="2" Dim0="{rows}" Dim1="3" Encoding="{encoding}"
+              Endian="LittleEndian" ExternalFileName="{name}" ExternalFileOffset="{offset}">
+      <MetaData/>
+      <Data></Data>
+   </DataArray>
+'''
+
+
+def escape(text):
+    return (text.replace('&', '&amp;').replace('<', '&lt;').replace('"', '&quot;'))
+
+
+def write_external_surface(gifti, data_name, points, triangles,
+                           encoding='ExternalFileBinary'):
+    """A surface whose point set and triangles lie, in this order, in one external file;
+    data_name as written in the file, relative to its folder."""
+    points = np.asarray(points, dtype='<f4')
+    triangles = np.asarray(triangles, dtype='<i4')
+    with open(os.path.join(os.path.dirname(gifti), data_name), 'wb') as f:
+        f.write(points.tobytes() + triangles.tobytes())
+    arrays = ARRAY.format(intent='NIFTI_INTENT_POINTSET', datatype='NIFTI_TYPE_FLOAT32',
+                          rows=len(points), encoding=encoding, name=escape(data_name), offset=0)
+    arrays += ARRAY.format(intent='NIFTI_INTENT_TRIANGLE', datatype='NIFTI_TYPE_INT32',
+                           rows=len(triangles), encoding=encoding, name=escape(data_name),
+                           offset=points.nbytes)
+    with open(gifti, 'w') as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                f'<GIFTI Version="1.0" NumberOfDataArrays="2">\n{arrays}</GIFTI>\n')
+    return gifti
+
+
+class ExternalData(VarnelTestCase):
+    def setUp(self):
+        super().setUp()
+        # A folder name that must be escaped in XML.
+        self.folder = self.path('R&D "data"')
+        self.elsewhere = self.path('elsewhere')
+        for folder in (self.folder, self.elsewhere):
+            os.makedirs(folder)
+        self.gifti = write_external_surface(os.path.join(self.folder, 's.surf.gii'),
+                                            'values.dat', TETRAHEDRON_POINTS,
+                                            TETRAHEDRON_TRIANGLES)
+        self.srf = os.path.join(self.folder, 's.surf.srf')
+
+    def test_data_are_read_beside_the_gifti_file_from_any_folder(self):
+        # A file of the same name in the current folder must not be read instead.
+        decoy = os.path.join(self.elsewhere, 'values.dat')
+        with open(decoy, 'wb') as f:
+            f.write(np.arange(36, dtype='<i4').tobytes())
+        runs = {
+            'its own folder': (self.folder, 's.surf.gii'),
+            'another folder, relative path': (self.elsewhere,
+                                              os.path.join('..', 'R&D "data"', 's.surf.gii')),
+            'another folder, absolute path': (self.elsewhere, self.gifti),
+        }
+        expected = nib.load(self.gifti)
+        self.assertEqual(expected.darrays[0].data.tolist(), [list(p) for p in TETRAHEDRON_POINTS])
+        for what, (cwd, gifti) in runs.items():
+            with self.subTest(what):
+                if os.path.exists(self.srf):
+                    os.remove(self.srf)
+                result = varnel('import', gifti, cwd=cwd)
+                self.assertStatus(result, 0)
+                self.assertIn('GIFTI surface successfully imported.', result.stdout)
+                # The report shows the name as the file gives it.
+                self.assertIn('External file name: values.dat\n', result.stdout)
+                srf = read_srf(self.srf)
+                np.testing.assert_array_equal(np.asarray(srf['vertices'], dtype=np.float32),
+                                              expected.darrays[0].data)
+                self.assertEqual(srf['triangles'],
+                                 [tuple(t) for t in expected.darrays[1].data.tolist()])
+
+    def test_old_encoding_name_of_external_data(self):
+        old = write_external_surface(os.path.join(self.folder, 'old.surf.gii'), 'old.dat',
+                                     TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES,
+                                     encoding='GIFTI_ENCODING_EXTBIN')
+        self.assertStatus(varnel('import', self.gifti), 0)
+        result = varnel('import', os.path.join('..', 'R&D "data"', 'old.surf.gii'),
+                        cwd=self.elsewhere)
+        self.assertStatus(result, 0)
+        self.assertIn('Encoding: ExternalFileBinary\n', result.stdout)
+        self.assertEqual(read_srf(old[:old.rindex('.')] + '.srf'), read_srf(self.srf))
+
+    def test_missing_or_short_data_fail_naming_the_data_file(self):
+        data = os.path.join(self.folder, 'values.dat')
+        with open(data, 'rb') as f:
+            whole = f.read()
+        damages = {'missing': None, 'short': whole[:-4]}
+        for what, content in damages.items():
+            with self.subTest(what):
+                if os.path.exists(data):
+                    os.remove(data)
+                if content is not None:
+                    with open(data, 'wb') as f:
+                        f.write(content)
+                array = 1 if content is None else 2
+                line = (f'GIFTI file {self.gifti}, DataArray {array}: its external data file '
+                        f'{data} cannot be read\n')
+                for command in (['import'], ['print', '--to-file']):
+                    result = varnel(*command, self.gifti, cwd=self.elsewhere)
+                    self.assertStatus(result, 1)
+                    self.assertIn(line, result.stdout)
+                    self.assertNotIn('successfully imported', result.stdout)
+                self.assertEqual(sorted(os.listdir(self.folder)), ['s.surf.gii', 'values.dat']
+                                 if content is not None else ['s.surf.gii'])
+
+
+if __name__ == '__main__':
+    unittest.main()
