@@ -10,12 +10,13 @@
 // Maps lie on the current surface: without one, or once another surface is
 // current, the map call-backs find none. Loading an .smp file (loadMaps, or
 // the plug-in's ktLoadSMPsToCurrentSRF) replaces the surface's maps with the
-// file's. ktCreateSMPForCurrentSRF adds one map to a set of new maps, named
-// after the surface with ".smp"; when the surface holds maps loaded from a
-// file, the first new map starts a new set in their place, so that the maps
-// a plug-in creates are found under the indices 0, 1, 2 ... An import that
-// hands its maps over and then has their file loaded therefore leaves the
-// surface with the file's maps, once.
+// file's. ktCreateSMPForCurrentSRF adds one map of zeros to a set of new
+// maps, named after the surface with ".smp". The set lasts until the maps are
+// next listed (ktGetSMPsOfCurrentSRF, which a hand-over calls last); a new map
+// on a surface that holds maps loaded from a file or listed since starts a new
+// set in their place, so that the maps a plug-in creates are found under the
+// indices 0, 1, 2 ... An import that hands its maps over and then has their
+// file loaded therefore leaves the surface with the file's maps, once.
 namespace ardanis {
 
 // Loads the .smp file onto the current surface; false, with the reason, when

@@ -54,7 +54,7 @@ bool putMapsOnCurrentSurface(const varnel::SMPFile& model, std::string& error) {
   StandInMapSet& set = mapSet();
   set.surface = surface;
   set.fileName = model.FileName;
-  set.fromFile = true;
+  set.complete = true;
   set.maps.clear();
   const size_t vertexCount = static_cast<size_t>(model.NrOfVertices);
   for (const varnel::SMPMap& source : model.Maps) {
@@ -79,10 +79,10 @@ bool createMapOnCurrentSurface() {
   const varnel::SRFFile* surface = hostState().surface.get();
   if (surface == nullptr) return false;
   StandInMapSet& set = mapSet();
-  if (set.surface != surface || set.fromFile) {
+  if (set.surface != surface || set.complete) {
     set.surface = surface;
     set.fileName = varnel::nameWithSuffix(surface->FileName, ".smp");
-    set.fromFile = false;
+    set.complete = false;
     set.maps.clear();
   }
   set.maps.push_back(newMap(static_cast<size_t>(std::max(surface->NrOfVertices, 0))));
@@ -109,7 +109,7 @@ void clearMaps() {
   StandInMapSet& set = mapSet();
   set.surface = nullptr;
   set.fileName.clear();
-  set.fromFile = false;
+  set.complete = false;
   set.maps.clear();
   set.loadRequests.clear();
   set.refuseLoads = false;

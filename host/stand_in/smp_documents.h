@@ -21,7 +21,9 @@ struct StandInMap {
 struct StandInMapSet {
   const varnel::SRFFile* surface = nullptr;  // the surface the maps lie on
   std::string fileName;
-  bool fromFile = false;  // loaded from fileName, not created by the plug-in
+  // Loaded from a file, or listed since its maps were created: a new map
+  // starts a new set.
+  bool complete = false;
   std::vector<std::unique_ptr<StandInMap>> maps;
   std::vector<std::string> loadRequests;
   bool refuseLoads = false;

@@ -22,8 +22,9 @@ ardanis::StandInMap* mapAt(int index) {
 extern "C" {
 
 ARDANIS_HOST_API int ktGetSMPsOfCurrentSRF(HostSMPList* record) {
-  const ardanis::StandInMapSet* set = ardanis::mapsOfCurrentSurface();
+  ardanis::StandInMapSet* set = ardanis::mapsOfCurrentSurface();
   if (set == nullptr || set->maps.empty()) return 0;
+  set->complete = true;
   *record = HostSMPList{};
   record->nrOfMaps = static_cast<int32_t>(set->maps.size());
   record->nrOfVertices = set->surface->NrOfVertices;

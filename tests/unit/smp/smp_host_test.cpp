@@ -137,6 +137,19 @@ TEST_F(SMPHost, HandedOverMapsAreNewMapsUnderTheFirstIndices) {
   EXPECT_EQ(ardanis::currentMapsFileName(), model.FileName);
 }
 
+TEST_F(SMPHost, EachHandOverStartsFromTheFirstIndex) {
+  openTetrahedron();
+  ASSERT_TRUE(smpFileToHost(newMaps(3, path("first.smp"))));
+  // Not loaded in between: the second hand-over replaces the first.
+  SMPFile second = newMaps(2, path("second.smp"));
+  second.Maps[0].MapName = "second";
+  ASSERT_TRUE(smpFileToHost(second));
+  const std::vector<ardanis::HostMapInfo> maps = ardanis::currentMaps();
+  ASSERT_EQ(maps.size(), 2u);
+  EXPECT_EQ(maps[0].name, "second");
+  EXPECT_EQ(maps[1].name, "map 2");
+}
+
 TEST_F(SMPHost, MapsAreNotHandedToASurfaceOfAnotherSize) {
   const std::string refusal =
       "The number of vertices of the map is not equal to number of vertices in surface. "
