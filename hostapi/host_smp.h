@@ -15,9 +15,17 @@ static_assert(sizeof(HostSMPList) == 312, "HostSMPList size");
 static_assert(offsetof(HostSMPList, nrOfVertices) == 4, "HostSMPList layout");
 static_assert(offsetof(HostSMPList, fileName) == 8, "HostSMPList layout");
 
+// The largest number of maps a surface holds: the map count is 16 bits wide
+// in the host's files.
+inline constexpr int32_t kMaxHostMaps = 32767;
+
+// The room of the name text each map's record points to, its zero byte
+// included. The host owns the text; the plug-in writes new maps' names into it.
+inline constexpr size_t kHostMapNameCapacity = 256;
+
 // One map of the host's current surface (host layout).
 struct HostSMP {
-  const char* name;  // owned by the host
+  char* name;  // owned by the host, kHostMapNameCapacity bytes
   int32_t mapType;
   unsigned char unused12[8];
   float thresholdMin;

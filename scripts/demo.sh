@@ -7,6 +7,7 @@ varnel="$build/varnel"
 
 rm -rf "$work" && mkdir -p "$work"
 cp examples/S1_LH.srf "$work/"
+cp examples/S1_LH_maps.smp "$work/"
 
 echo "== Header report of the example surface"
 "$varnel" print --to-file "$work/S1_LH.srf"
@@ -19,6 +20,15 @@ echo "== Header report of the exported surface"
 
 echo "== Import of the exported surface back to SRF, with its colours and a report"
 "$varnel" import --colors "$work/S1_LH.label.gii" --report "$work/S1_LH.surf.gii"
+
+echo "== Header report of the example maps"
+"$varnel" print "$work/S1_LH_maps.smp"
+
+echo "== Export of the maps on the current surface to GIFTI"
+"$varnel" export --current --type smp --surface "$work/S1_LH.srf" --smp "$work/S1_LH_maps.smp"
+
+echo "== Import of the exported maps back to SMP, loaded onto the surface"
+"$varnel" import --report --open --surface "$work/S1_LH.srf" "$work/S1_LH_maps.func.gii"
 
 echo "== Written:"
 ls -l "$work"

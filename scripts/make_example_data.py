@@ -13,3 +13,13 @@ colors = [0 if v[2] >= 128.0 else 1 for v in vertices]
 srf_fixtures.write_srf(os.path.join(examples, 'S1_LH.srf'), vertices, triangles, version=4.0,
                        colors=colors, neighbors=srf_fixtures.rings(len(vertices), triangles),
                        normals=[srf_fixtures._unit((x - 128, y - 128, z - 128)) for x, y, z in vertices])
+
+# Two maps over the example surface: a t map along its height and an F map across it.
+import smp_fixtures  # noqa: E402
+
+t_values = [(z - 128.0) / 12.0 for _, _, z in vertices]
+f_values = [((x - 128.0) / 20.0) ** 2 for x, _, _ in vertices]
+smp_fixtures.write_smp(os.path.join(examples, 'S1_LH_maps.smp'), 5, len(vertices), [
+    smp_fixtures.smp_map(1, t_values, 'height t', DF1=30, **smp_fixtures.IMPORT_DEFAULTS),
+    smp_fixtures.smp_map(4, f_values, 'width F', DF1=3, DF2=40, **smp_fixtures.IMPORT_DEFAULTS),
+], surface='S1_LH.srf')

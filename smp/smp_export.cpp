@@ -1,12 +1,95 @@
 #include "smp/smp_export.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/output_naming.h"
+#include "core/plugin_version.h"
+#include "core/text_format.h"
+#include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
+#include "smp/map_types.h"
+#include "smp/smp_host.h"
+#include "smp/smp_report.h"
 
 namespace varnel {
+namespace {
 
-bool exportSurfaceMapsToGifti(const std::string&, bool, bool) {
-  ktLogText("Export of surface maps is not available in this build.");
-  return false;
+bool holdsAllValues(const SMPFile& maps) {
+  const size_t vertexCount = static_cast<size_t>(maps.NrOfVertices);
+  return maps.NrOfMaps >= 0 && static_cast<size_t>(maps.NrOfMaps) == maps.Maps.size() &&
+         std::all_of(maps.Maps.begin(), maps.Maps.end(), [&](const SMPMap& map) {
+           return map.Data.data() != nullptr && map.Data.size() >= vertexCount;
+         });
+}
+
+// n values, ASCII, little-endian, row-major, no external file. One dimension:
+// gifticlib's own check refuses the n x 1 form.
+void shapeMapArray(giiDataArray& array, int intent, int vertexCount) {
+  array.intent = intent;
+  array.datatype = NIFTI_TYPE_FLOAT32;
+  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
+  array.num_dim = 1;
+  std::fill(std::begin(array.dims), std::end(array.dims), 0);
+  array.dims[0] = vertexCount;
+  array.encoding = GIFTI_ENCODING_ASCII;
+  array.endian = GIFTI_ENDIAN_LITTLE;
+  array.ext_offset = 0;
+  array.nbyper = 4;
+  array.nvals = vertexCount;
+}
+
+bool addDegreesOfFreedom(giiDataArray& array, const SMPMap& map) {
+  return gifti_add_to_meta(&array.meta, "intent_p1", formatText("%i", map.DF1).c_str(), 0) == 0 &&
+         gifti_add_to_meta(&array.meta, "intent_p2", formatText("%i", map.DF2).c_str(), 0) == 0;
+}
+
+}  // namespace
+
+GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
+  if (maps.NrOfVertices < 1 || !holdsAllValues(maps)) return nullptr;
+  const int dims[1] = {maps.NrOfVertices};
+  GiftiImagePtr image(
+      gifti_create_image(maps.NrOfMaps, NIFTI_INTENT_TTEST, NIFTI_TYPE_FLOAT32, 1, dims, 0));
+  if (!image) return nullptr;
+  image->compressed = 0;
+  if (gifti_add_to_meta(&image->meta, "GIFTI plugin version", kPluginVersion, 1) != 0) {
+    return nullptr;
+  }
+  for (int i = 0; i < maps.NrOfMaps; ++i) {
+    const SMPMap& map = maps.Maps[static_cast<size_t>(i)];
+    ktLogText(formatText("Adding map number: %d", i + 1));
+    giiDataArray& array = *image->darray[i];
+    shapeMapArray(array, intentOfMapType(map.MapType), maps.NrOfVertices);
+    if (!addDegreesOfFreedom(array, map)) return nullptr;
+  }
+  if (maps.NrOfMaps > 0 && gifti_alloc_DA_data(image.get(), nullptr, 0) != 0) return nullptr;
+  const size_t vertexCount = static_cast<size_t>(maps.NrOfVertices);
+  for (int i = 0; i < maps.NrOfMaps; ++i) {
+    giiDataArray& array = *image->darray[i];
+    if (array.data == nullptr) return nullptr;
+    std::copy_n(maps.Maps[static_cast<size_t>(i)].Data.data(), vertexCount,
+                static_cast<float*>(array.data));
+  }
+  return image;
+}
+
+bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
+  // Every array is written as ASCII, whatever the host asks for.
+  (void)doBinaryExport;
+  const SMPFile maps = obtainSMPFile(path, fromFile);
+  if (maps.NotObtained) return false;
+  reportSMPHeader(maps, false, true);
+
+  GiftiImagePtr image = buildSurfaceMapImage(maps);
+  const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
+  if (image) ktLogText(output);
+  if (!image || !writeGiftiImage(*image, output)) {
+    ktLogText("Export to GIfTI format did not succeed.");
+    return false;
+  }
+  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
+  return true;
 }
 
 }  // namespace varnel

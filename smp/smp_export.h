@@ -1,9 +1,20 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_image.h"
+#include "smp/smp_file.h"
+
 namespace varnel {
 
-// "Export" of surface maps: a file (fromFile) or the host's current one, to GIFTI.
+// The maps as a GIFTI image: one one-dimensional ASCII float array of
+// NrOfVertices values per map, with the map type's intent and the degrees of
+// freedom as "intent_p1" and "intent_p2". The values are copied. Null when
+// there are no vertices, a map holds too few values, or gifticlib fails.
+GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
+
+// "Export" of surface maps: a file (fromFile) or the maps of the host's
+// current surface, to GIFTI beside it. False when the maps could not be had
+// or the GIFTI file not written; nothing is then left under its name.
 bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
 
 }  // namespace varnel

@@ -158,6 +158,7 @@ class Session {
 
   // What the host's GUI script does with a result it is told to open.
   void openResult() {
+    tellLoadedMaps();
     const std::string surface = ardanis::stringParameter("SrfFileName");
     if (surface.empty()) return;
     std::string error;

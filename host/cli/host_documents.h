@@ -10,4 +10,7 @@ void openTimeCourseDocument(const std::string& path);
 void openMapsDocument(const std::string& path);
 void openPatchesDocument(const std::string& path);
 
+// Says on standard error which maps a command had the host load onto its surface.
+void tellLoadedMaps();
+
 }  // namespace varnel_cli

@@ -1,10 +1,29 @@
+#include <iostream>
 #include <string>
 
 #include "host/cli/cli_options.h"
+#include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/stand_in/ardanis_host_smp.h"
 
 namespace varnel_cli {
 
-void openMapsDocument(const std::string&) { throw UsageError("this host keeps no maps yet"); }
+void openMapsDocument(const std::string& path) {
+  checkDialogFile(path, ".smp");
+  std::string error;
+  if (!ardanis::loadMaps(path, error)) {
+    throw UsageError("cannot load the maps " + path + ": " + error);
+  }
+}
+
+void tellLoadedMaps() {
+  for (const std::string& path : ardanis::mapLoadRequests()) {
+    if (path == ardanis::currentMapsFileName()) {
+      std::cerr << "varnel: the host loaded the " << ardanis::currentMaps().size() << " maps of "
+                << path << " onto its current surface\n";
+    }
+  }
+  ardanis::clearMapLoadRequests();
+}
 
 }  // namespace varnel_cli

@@ -1,0 +1,120 @@
+#include "smp/smp_host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/output_naming.h"
+#include "core/text_format.h"
+#include "hostapi/host_callbacks.h"
+#include "smp/map_types.h"
+#include "smp/smp_io.h"
+
+namespace varnel {
+namespace {
+
+// A text the host holds in `capacity` bytes, whether or not it ends there.
+std::string boundedText(const char* text, size_t capacity) {
+  return std::string(text, strnlen(text, capacity));
+}
+
+bool holdsAllValues(const SMPFile& model) {
+  const size_t vertexCount = static_cast<size_t>(std::max(model.NrOfVertices, 0));
+  return model.NrOfMaps >= 0 && static_cast<size_t>(model.NrOfMaps) == model.Maps.size() &&
+         std::all_of(model.Maps.begin(), model.Maps.end(),
+                     [&](const SMPMap& map) { return map.Data.size() >= vertexCount; });
+}
+
+}  // namespace
+
+bool smpFileFromHost(const HostSMPList& record, SMPFile& model) {
+  model.FileName = boundedText(record.fileName, sizeof record.fileName);
+  model.SurfaceFileName = nameWithSuffix(model.FileName, ".srf");
+  ktLogText(formatText("SMP name: %s", model.FileName.c_str()));
+  if (record.nrOfMaps < 0 || record.nrOfMaps > kMaxHostMaps || record.nrOfVertices < 0) {
+    ktLogText(formatText("The host holds %d maps of %d vertices, which no surface map file can.",
+                         record.nrOfMaps, record.nrOfVertices));
+    return false;
+  }
+  model.NrOfMaps = static_cast<int16_t>(record.nrOfMaps);
+  model.NrOfVertices = record.nrOfVertices;
+  model.FileVersion = 2;
+  model.Maps.clear();
+  model.Maps.reserve(static_cast<size_t>(record.nrOfMaps));
+  for (int32_t i = 0; i < record.nrOfMaps; ++i) {
+    HostSMP host{};
+    const float* values = ktGetSMPOfCurrentSRF(i, &host);
+    if (values == nullptr || host.name == nullptr) {
+      ktLogText(formatText("The host handed out map %d without its values or name.", i + 1));
+      return false;
+    }
+    SMPMap map;
+    map.MapType = host.mapType;
+    map.MapName = boundedText(host.name, kHostMapNameCapacity - 1);
+    map.ThresholdMin = host.thresholdMin;
+    map.ThresholdMax = host.thresholdMax;
+    map.DF1 = host.dof1;
+    map.DF2 = host.dof2;
+    if (host.mapType == kCrossCorrelationMap) {
+      map.CrossCorrelationOverlay = host.crossCorrelationOverlay;
+    }
+    map.Data.borrow(values, static_cast<size_t>(record.nrOfVertices));
+    model.Maps.push_back(std::move(map));
+  }
+  return true;
+}
+
+SMPFile obtainSMPFile(const std::string& path, bool fromFile) {
+  SMPFile model;
+  bool obtained = false;
+  if (fromFile) {
+    obtained = readSMPFile(path, model);
+  } else {
+    HostSMPList record{};
+    obtained = ktGetSMPsOfCurrentSRF(&record) != 0 && smpFileFromHost(record, model);
+  }
+  if (!obtained) {
+    model.FileVersion = kSMPNotObtained;
+    model.NotObtained = true;
+    ktLogText("Reading of surface map did not succeed.");
+  }
+  return model;
+}
+
+bool smpFileToHost(const SMPFile& model) {
+  HostSRF surface{};
+  if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
+    ktMessageBox(
+        "The number of vertices of the map is not equal to number of vertices in surface. "
+        "Process terminated.");
+    return false;
+  }
+  if (!holdsAllValues(model)) {
+    ktLogText("The surface maps do not hold a value for every vertex.");
+    return false;
+  }
+  const size_t vertexCount = static_cast<size_t>(std::max(model.NrOfVertices, 0));
+  for (int i = 0; i < model.NrOfMaps; ++i) {
+    const SMPMap& map = model.Maps[static_cast<size_t>(i)];
+    ktCreateSMPForCurrentSRF();
+    HostSMP host{};
+    float* values = ktGetSMPOfCurrentSRF(i, &host);
+    if (values == nullptr || host.name == nullptr) {
+      ktLogText(formatText("The host gave no room for map %d.", i + 1));
+      return false;
+    }
+    host.mapType = map.MapType;
+    const size_t nameLength = std::min(map.MapName.size(), kHostMapNameCapacity - 1);
+    std::memcpy(host.name, map.MapName.data(), nameLength);
+    host.name[nameLength] = '\0';
+    host.dof1 = map.DF1;
+    host.dof2 = map.DF2;
+    host.created = 1.0f;
+    std::copy_n(map.Data.data(), vertexCount, values);
+    ktSetSMPParametersOfCurrentSRF(i, &host);
+  }
+  HostSMPList refreshed{};
+  ktGetSMPsOfCurrentSRF(&refreshed);
+  return true;
+}
+
+}  // namespace varnel

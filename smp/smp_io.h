@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "smp/smp_file.h"
+
+namespace varnel {
+
+// Reads the .smp file at path, telling the user when it cannot.
+bool readSMPFile(const std::string& path, SMPFile& model);
+
+// Writes the model to its FileName with ".smp" as extension; "Error while
+// writing SMP file" on standard output when it cannot.
+bool writeSMPFile(const SMPFile& model);
+
+}  // namespace varnel
