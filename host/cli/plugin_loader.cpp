@@ -64,13 +64,19 @@ bool LoadedPlugin::start(std::string& error) {
 
 bool LoadedPlugin::execute() { return plugin_->execute(); }
 
+// The plug-ins folder of an install, from the folder of the command; the
+// build names it where the install puts it.
+#ifndef VARNEL_PLUGINS_DIR_FROM_BIN
+#define VARNEL_PLUGINS_DIR_FROM_BIN "../lib/varnel/plugins"
+#endif
+
 std::string defaultPluginPath() {
   std::error_code ignored;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
   const std::filesystem::path dir = self.parent_path();
   const std::filesystem::path beside = dir / "libVarnel.so";
   if (std::filesystem::exists(beside, ignored)) return beside.string();
-  return (dir / ".." / "lib" / "varnel" / "libVarnel.so").lexically_normal().string();
+  return (dir / VARNEL_PLUGINS_DIR_FROM_BIN / "libVarnel.so").lexically_normal().string();
 }
 
 }  // namespace varnel_cli
