@@ -2,6 +2,7 @@
 # Installs the Debian packages a job needs, when missing.
 #   install-deps.sh build   building and running the plug-in and varnel
 #   install-deps.sh test    the above, and the tests with the GIFTI peers they check against
+#                           and the browser that opens the manual
 #   install-deps.sh bench   the above, and Google Benchmark
 set -euo pipefail
 
@@ -13,6 +14,7 @@ test=(
   libgtest-dev clang-format clang libclang-rt-14-dev
   python3 python3-nibabel python3-numpy
   gifti-bin connectome-workbench
+  chromium python3-pil
 )
 bench=(libbenchmark-dev)
 
