@@ -20,5 +20,8 @@ echo "== Header report of the exported surface"
 echo "== Import of the exported surface back to SRF, with its colours and a report"
 "$varnel" import --colors "$work/S1_LH.label.gii" --report "$work/S1_LH.surf.gii"
 
+echo "== A batch: the report of every file into one folder, the count on standard error"
+"$varnel" --quiet print --to-file --no-log --output-dir "$work/reports" "$work/S1_LH.srf" "$work"/*.gii
+
 echo "== Written:"
-ls -l "$work"
+ls -l "$work" "$work/reports"

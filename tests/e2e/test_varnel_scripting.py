@@ -7,22 +7,11 @@ import subprocess
 import unittest
 
 import srf_fixtures
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
+from varnel_run import EXAMPLES, VarnelTestCase, listing, varnel
 
 QUESTION_PLUGIN = os.environ.get('VARNEL_QUESTION_PLUGIN', '')
 NIBABEL_DATA = '/usr/lib/python3/dist-packages/nibabel/gifti/tests/data'
 KNOWN_EXTENSIONS = ('.srf', '.mtc', '.smp', '.poi', '.gii')
-
-
-def listing(folder):
-    """Every name under a folder, with the kind of entry it is."""
-    found = set()
-    for root, dirs, files in os.walk(folder):
-        for name in dirs + files:
-            path = os.path.join(root, name)
-            kind = 'link' if os.path.islink(path) else 'dir' if os.path.isdir(path) else 'file'
-            found.add((os.path.relpath(path, folder), kind))
-    return found
 
 
 def summary_lines(result):
