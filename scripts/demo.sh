@@ -30,5 +30,8 @@ echo "== Export of the maps on the current surface to GIFTI"
 echo "== Import of the exported maps back to SMP, loaded onto the surface"
 "$varnel" import --report --open --surface "$work/S1_LH.srf" "$work/S1_LH_maps.func.gii"
 
+echo "== A batch: the report of every file into one folder, the count on standard error"
+"$varnel" --quiet print --to-file --no-log --output-dir "$work/reports" "$work/S1_LH.srf" "$work"/*.gii
+
 echo "== Written:"
-ls -l "$work"
+ls -l "$work" "$work/reports"

@@ -7,58 +7,6 @@
 
 namespace varnel_cli {
 
-const char* const kUsage =
-    R"(usage: varnel [--plugin PATH] [--host-version X.Y.Z] [--quiet] COMMAND [OPTIONS] [FILE...]
-
-Runs the Varnel plug-in in a stand-in for the Ardanis KT host: converts
-cortex-surface files between the host's formats and GIFTI and prints header
-reports. The host log goes to standard output, each message box to standard
-error as "varnel: message: TEXT".
-
-Commands:
-  print FILE...         report the header of each file: .gii, .srf, .mtc, .smp, .poi
-      --to-file         also write the report beside the file, as NAME_info.txt
-      --no-log          do not write the report to the log
-  export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
-      --colors          also export a surface's colours as a .label.gii file
-      --binary          ask for binary encoding (the plug-in writes ASCII all the same)
-  import FILE.gii...    import each GIFTI file: .surf.gii, .time.gii, .func.gii, .label.gii
-      --colors FILE.gii take the surface's colours from this file
-      --reverse-winding reverse the winding of every triangle
-      --report          log the header report of what was made
-      --open            let the host open, link or load the result
-      --df N            the next degrees-of-freedom answer (repeatable); with none
-                        left the question is asked on the terminal, or cancelled
-                        when standard input is not one
-      --mesh FILE.srf   the surface a patch import asks for
-  info                  print the plug-in's name, version, author, help file,
-                        GUI script and description
-  exec NAME=VALUE...    set exactly these host parameters (an integer when the
-                        value is one, else text) and run the plug-in once
-      --answer PATH     the next file-dialog answer (repeatable; none left: cancelled)
-      --float N         the next number-input answer (repeatable; none left: cancelled)
-
-With print and export:
-  --current             report or export the host's current object instead of a file
-  --type srf|mtc|smp|poi  the object --current names
-
-Host documents, with any command:
-  --surface FILE.srf    open a surface as the host's current surface
-  --mtc FILE, --smp FILE, --poi FILE
-                        link a time course, load maps or load patches onto it
-
-Global options:
-  --plugin PATH         the plug-in library (default: $VARNEL_PLUGIN, else the one
-                        beside this command)
-  --host-version X.Y.Z  the version the host reports (default 2.4.0)
-  --quiet               keep the host log off standard output
-  --help                show this text
-
-A FILE must exist and match what the host's file dialog would accept.
-Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
-2 for a usage error or a plug-in that cannot be loaded or initialised.
-)";
-
 namespace {
 
 class Arguments {
@@ -107,9 +55,12 @@ void parseVersion(const std::string& text, int version[3]) {
   for (int i = 0; i < 3; ++i) version[i] = parts[i];
 }
 
-// Options every command takes: the host's documents.
+// Options every command takes: the host's documents, and where outputs go.
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
-  if (arg == "--surface") {
+  if (arg == "--output-dir") {
+    o.outputDir = args.value(arg);
+    if (o.outputDir.empty()) throw UsageError("--output-dir needs a folder");
+  } else if (arg == "--surface") {
     o.surfaceFile = args.value(arg);
   } else if (arg == "--mtc") {
     o.mtcFile = args.value(arg);
@@ -180,6 +131,7 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
       if (arg == "--float") return takeNumber(o.floatAnswers, arg, args);
       return false;
     case Command::Help:
+    case Command::Version:
     case Command::Info:
       return false;
   }
@@ -197,6 +149,14 @@ void checkCommand(const Options& o) {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");
     if (takesFiles && o.files.empty()) throw UsageError("no FILE given");
   }
+  if (o.command == Command::Print && !o.toLog && !o.toFile) {
+    throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
+  }
+  if (!o.outputDir.empty()) {
+    if (!takesFiles) throw UsageError("--output-dir goes with print, export and import");
+    // The host names what it makes of its current object after its own file.
+    if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
+  }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");
   }
@@ -213,34 +173,51 @@ Options parseCommandLine(int argc, char** argv) {
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;
+  bool optionsEnded = false;
   while (!args.done()) {
     const std::string arg = args.take();
-    if (arg == "--help" || arg == "-h") {
-      o.command = Command::Help;
-      return o;
+    if (!optionsEnded) {
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (arg == "--help" || arg == "-h") {
+        o.helpFor = haveCommand ? o.command : Command::Help;
+        o.command = Command::Help;
+        return o;
+      }
+      if (arg == "--version") {
+        o.command = Command::Version;
+        return o;
+      }
+      if (arg == "--plugin") {
+        o.pluginPath = args.value(arg);
+        continue;
+      }
+      if (arg == "--host-version") {
+        parseVersion(args.value(arg), o.hostVersion);
+        continue;
+      }
+      if (arg == "--quiet") {
+        o.quiet = true;
+        continue;
+      }
+      if (parseHostDocument(arg, args, o)) continue;
+      if (haveCommand && parseCommandOption(arg, args, o)) continue;
+      if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option '" + arg + "'");
     }
-    if (arg == "--plugin") {
-      o.pluginPath = args.value(arg);
-    } else if (arg == "--host-version") {
-      parseVersion(args.value(arg), o.hostVersion);
-    } else if (arg == "--quiet") {
-      o.quiet = true;
-    } else if (parseHostDocument(arg, args, o)) {
-    } else if (!haveCommand) {
+    if (!haveCommand) {
       auto it = kCommands.find(arg);
       if (it == kCommands.end()) throw UsageError("unknown command '" + arg + "'");
       o.command = it->second;
       haveCommand = true;
-    } else if (parseCommandOption(arg, args, o)) {
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-      throw UsageError("unknown option '" + arg + "'");
     } else if (o.command == Command::Exec) {
       const size_t equals = arg.find('=');
       if (equals == std::string::npos || equals == 0) {
         throw UsageError("exec takes NAME=VALUE, not '" + arg + "'");
       }
       o.assignments.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));
-    } else if (arg != "--") {
+    } else {
       o.files.push_back(arg);
     }
   }

@@ -10,16 +10,20 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, Info, Print, Export, Import, Exec };
+enum class Command { Help, Version, Info, Print, Export, Import, Exec };
 
 // What the command line asks for. Only the syntax is checked here; files are
-// checked once the plug-in is up, as the host's dialog would check them.
+// checked one by one as they run, as the host's dialog would check them.
 struct Options {
   std::string pluginPath;  // empty: VARNEL_PLUGIN, else beside the command
   int hostVersion[3] = {2, 4, 0};
   bool quiet = false;
   Command command = Command::Help;
+  // With Command::Help: the command whose help is asked for, Help for all.
+  Command helpFor = Command::Help;
   std::vector<std::string> files;
+  // print, export, import: where the outputs go; empty: beside each input
+  std::string outputDir;
 
   // print
   bool toFile = false;
@@ -47,7 +51,5 @@ struct Options {
 };
 
 Options parseCommandLine(int argc, char** argv);
-
-extern const char* const kUsage;
 
 }  // namespace varnel_cli

@@ -8,39 +8,45 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <deque>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "core/file_kinds.h"
 #include "host/cli/dialog_file.h"
+#include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_output.h"
+#include "host/cli/output_folder.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
 namespace {
 
-const std::string kPrintKinds = "a .gii, .srf, .mtc, .smp or .poi file";
-const std::string kExportKinds = "a .srf, .mtc, .smp or .poi file";
-
-// FileTypeId of a FILE to print or export, from its extension; the file is
-// checked as well.
-int checkedFileTypeId(const std::string& path, bool print, const std::string& what) {
+// FileTypeId of a FILE to print or export, from its extension; 0 with
+// `problem` set when the host would not take the file.
+int printOrExportType(const std::string& path, bool print, std::string& problem) {
+  problem = dialogFileProblem(path, "");
+  if (!problem.empty()) return 0;
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
   if (kind == nullptr && print && endsWithIgnoringCase(path, ".gii"))
     kind = varnel::fileKindNames(varnel::kGiftiFileType);
-  if (kind == nullptr) throw UsageError(path + ": not " + what);
-  checkDialogFile(path, kind->extension);
+  if (kind == nullptr) {
+    problem = path + (print ? " is not a .gii, .srf, .mtc, .smp or .poi file"
+                            : " is not a .srf, .mtc, .smp or .poi file");
+    return 0;
+  }
   return kind->fileTypeId;
 }
 
 // The import dialog's wording follows the GIFTI suffix; any .gii is taken.
-int importFileTypeId(const std::string& path) {
-  checkDialogFile(path, ".gii");
+int importType(const std::string& path, std::string& problem) {
+  problem = dialogFileProblem(path, ".gii");
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
   return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
 }
@@ -69,6 +75,17 @@ std::optional<float> askOnTerminal(const std::string& prompt) {
   return value;
 }
 
+// How one command runs each of its FILEs.
+struct FileRun {
+  const char* doneWord;
+  // The FileTypeId of a FILE; `problem` set when the host would not take it.
+  std::function<int(const std::string& file, std::string& problem)> check;
+  // Sets the parameters and answers of one run, for the path the plug-in is given.
+  std::function<void(int fileTypeId, const std::string& path)> prepare;
+  // After a run that succeeded.
+  std::function<void()> after;
+};
+
 class Session {
  public:
   Session(const Options& options, LoadedPlugin& plugin) : o_(options), plugin_(plugin) {}
@@ -76,22 +93,33 @@ class Session {
   int run() {
     switch (o_.command) {
       case Command::Print:
-        return runEach(true, kPrintKinds, [&](int type) {
-          setCommonParameters("Print", type);
-          ardanis::setIntParameter("PrintToLog", o_.toLog ? 1 : 0);
-          ardanis::setIntParameter("PrintToFile", o_.toFile ? 1 : 0);
-        });
+        if (o_.current) return runCurrent(&Session::setPrintParameters);
+        return runFiles({"reported",
+                         [](const std::string& file, std::string& problem) {
+                           return printOrExportType(file, true, problem);
+                         },
+                         [this](int type, const std::string& path) {
+                           setPrintParameters(type);
+                           ardanis::queueFileAnswer(path);
+                         },
+                         nullptr});
       case Command::Export:
-        return runEach(false, kExportKinds, [&](int type) {
-          setCommonParameters("Export", type);
-          ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
-          ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
-        });
+        if (o_.current) return runCurrent(&Session::setExportParameters);
+        return runFiles({"converted",
+                         [](const std::string& file, std::string& problem) {
+                           return printOrExportType(file, false, problem);
+                         },
+                         [this](int type, const std::string& path) {
+                           setExportParameters(type);
+                           ardanis::queueFileAnswer(path);
+                         },
+                         nullptr});
       case Command::Import:
         return runImports();
       case Command::Exec:
         return runExec();
       case Command::Help:
+      case Command::Version:
       case Command::Info:
         break;
     }
@@ -106,54 +134,119 @@ class Session {
     ardanis::setIntParameter("UseCurrentFile", o_.current ? 1 : 0);
   }
 
+  void setPrintParameters(int fileTypeId) {
+    setCommonParameters("Print", fileTypeId);
+    ardanis::setIntParameter("PrintToLog", o_.toLog ? 1 : 0);
+    ardanis::setIntParameter("PrintToFile", o_.toFile ? 1 : 0);
+  }
+
+  void setExportParameters(int fileTypeId) {
+    setCommonParameters("Export", fileTypeId);
+    ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
+    ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
+  }
+
   bool execute() {
     const bool ok = plugin_.execute();
     ardanis::clearFileAnswers();
     return ok;
   }
 
-  template <class SetParameters>
-  int runEach(bool print, const std::string& what, SetParameters setParameters) {
-    if (o_.current) {
-      setParameters(currentFileTypeId(o_.currentType));
-      return execute() ? 0 : 1;
+  // One run of the plug-in on its own; a failure is named like a file's.
+  int runOnce(const std::string& what) {
+    FileOutcomes outcomes("done");
+    takeLastHostText();
+    if (execute()) {
+      outcomes.succeeded();
+    } else {
+      outcomes.failed(what, takeLastHostText());
     }
-    std::vector<int> types;
-    for (const std::string& file : o_.files) types.push_back(checkedFileTypeId(file, print, what));
-    int status = 0;
-    for (size_t i = 0; i < o_.files.size(); ++i) {
-      setParameters(types[i]);
-      ardanis::queueFileAnswer(o_.files[i]);
-      if (!execute()) status = 1;
+    return outcomes.finish();
+  }
+
+  int runCurrent(void (Session::*setParameters)(int)) {
+    (this->*setParameters)(currentFileTypeId(o_.currentType));
+    return runOnce("the host's current " + o_.currentType);
+  }
+
+  int runFiles(const FileRun& how) {
+    FileOutcomes outcomes(how.doneWord);
+    std::optional<OutputFolder> folder;
+    if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
+    for (const std::string& file : o_.files) {
+      std::string problem;
+      const int type = how.check(file, problem);
+      if (!problem.empty()) {
+        outcomes.refused(problem);
+        continue;
+      }
+      std::string path = file;
+      if (folder) {
+        const bool gifti = o_.command == Command::Import || type == varnel::kGiftiFileType;
+        path = folder->standIn(file, gifti, problem);
+        if (path.empty()) {
+          outcomes.refused(problem);
+          continue;
+        }
+        if (path.size() > ardanis::kMaxDialogPath) {
+          folder->clear();
+          outcomes.refused(path + " is longer than the host's file dialog can hand out (" +
+                           std::to_string(ardanis::kMaxDialogPath) + " characters)");
+          continue;
+        }
+      }
+      takeLastHostText();
+      how.prepare(type, path);
+      const bool ok = execute();
+      if (folder) folder->clear();
+      const std::string reason = takeLastHostText();
+      if (ok) {
+        outcomes.succeeded();
+        if (how.after) how.after();
+      } else {
+        outcomes.failed(file, reason);
+      }
     }
-    return status;
+    return outcomes.finish();
+  }
+
+  // Every file gets the same --df answers, from the first; with none left the
+  // terminal is asked, when there is one.
+  void answerQuestionsOfOneFile() {
+    auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    ardanis::setFloatInputFallback(
+        [answers, terminal](const std::string& prompt) -> std::optional<float> {
+          if (!answers->empty()) {
+            const float value = answers->front();
+            answers->pop_front();
+            return value;
+          }
+          if (terminal) return askOnTerminal(prompt);
+          return std::nullopt;
+        });
   }
 
   int runImports() {
-    std::vector<int> types;
-    for (const std::string& file : o_.files) types.push_back(importFileTypeId(file));
     if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
     if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
-    for (float df : o_.dfAnswers) ardanis::queueFloatAnswer(df);
-    if (isatty(STDIN_FILENO)) ardanis::setFloatInputFallback(askOnTerminal);
-
-    int status = 0;
-    for (size_t i = 0; i < o_.files.size(); ++i) {
-      ardanis::clearParameters();
-      ardanis::setStringParameter("Command", "Import");
-      ardanis::setIntParameter("FileTypeId", types[i]);
-      ardanis::setIntParameter("PrintToLogtab", o_.report ? 1 : 0);
-      ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
-      ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
-      ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
-      ardanis::queueFileAnswer(o_.files[i]);
-      if (!o_.colorsFile.empty()) ardanis::queueFileAnswer(o_.colorsFile);
-      if (!o_.meshFile.empty()) ardanis::queueFileAnswer(o_.meshFile);
-      const bool ok = execute();
-      if (!ok) status = 1;
-      if (ok && o_.open) openResult();
-    }
-    return status;
+    return runFiles({"converted", importType,
+                     [this](int type, const std::string& path) {
+                       ardanis::clearParameters();
+                       ardanis::setStringParameter("Command", "Import");
+                       ardanis::setIntParameter("FileTypeId", type);
+                       ardanis::setIntParameter("PrintToLogtab", o_.report ? 1 : 0);
+                       ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
+                       ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
+                       ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
+                       ardanis::queueFileAnswer(path);
+                       if (!o_.colorsFile.empty()) ardanis::queueFileAnswer(o_.colorsFile);
+                       if (!o_.meshFile.empty()) ardanis::queueFileAnswer(o_.meshFile);
+                       answerQuestionsOfOneFile();
+                     },
+                     [this] {
+                       if (o_.open) openResult();
+                     }});
   }
 
   // What the host's GUI script does with a result it is told to open.
@@ -184,7 +277,7 @@ class Session {
     }
     for (const std::string& answer : o_.fileAnswers) ardanis::queueFileAnswer(answer);
     for (float value : o_.floatAnswers) ardanis::queueFloatAnswer(value);
-    return execute() ? 0 : 1;
+    return runOnce("exec");
   }
 
   const Options& o_;

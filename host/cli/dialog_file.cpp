@@ -17,6 +17,23 @@ std::string lower(std::string text) {
   return text;
 }
 
+// What a user calls the files a dialog filters on.
+std::string kindOfExtension(const std::string& extension) {
+  struct Kind {
+    const char* extension;
+    const char* name;
+  };
+  static const Kind kKinds[] = {{".gii", "a GIFTI file"},
+                                {".srf", "a surface file"},
+                                {".mtc", "a mesh time course file"},
+                                {".smp", "a surface map file"},
+                                {".poi", "a patch of interest file"}};
+  for (const Kind& kind : kKinds) {
+    if (extension == kind.extension) return std::string(kind.name) + " (" + extension + ")";
+  }
+  return "a " + extension + " file";
+}
+
 }  // namespace
 
 bool endsWithIgnoringCase(const std::string& path, const std::string& suffix) {
@@ -25,20 +42,25 @@ bool endsWithIgnoringCase(const std::string& path, const std::string& suffix) {
          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// A file as the host's file dialog would hand it out: existing, matching the
-// dialog's filter, and short enough for the dialog's buffer.
-void checkDialogFile(const std::string& path, const std::string& extension) {
+std::string dialogFileProblem(const std::string& path, const std::string& extension) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    throw UsageError("no such file: " + path);
-  }
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return path + " does not exist";
+  if (std::filesystem::is_directory(status)) return path + " is a directory";
+  if (!std::filesystem::is_regular_file(status)) return path + " is not a regular file";
   if (!endsWithIgnoringCase(path, extension)) {
-    throw UsageError(path + " does not match the dialog's filter *" + extension);
+    return path + " is not " + kindOfExtension(extension);
   }
   if (path.size() > ardanis::kMaxDialogPath) {
-    throw UsageError(path + " is longer than the host's file dialog can hand out (" +
-                     std::to_string(ardanis::kMaxDialogPath) + " characters)");
+    return path + " is longer than the host's file dialog can hand out (" +
+           std::to_string(ardanis::kMaxDialogPath) + " characters)";
   }
+  return "";
+}
+
+void checkDialogFile(const std::string& path, const std::string& extension) {
+  const std::string problem = dialogFileProblem(path, extension);
+  if (!problem.empty()) throw UsageError(problem);
 }
 
 }  // namespace varnel_cli

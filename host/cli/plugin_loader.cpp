@@ -111,6 +111,12 @@ bool LoadedPlugin::start(std::string& error) {
 
 bool LoadedPlugin::execute() { return plugin_->execute(); }
 
+// The plug-ins folder of an install, from the folder of the command; the
+// build names it where the install puts it.
+#ifndef VARNEL_PLUGINS_DIR_FROM_BIN
+#define VARNEL_PLUGINS_DIR_FROM_BIN "../lib/varnel/plugins"
+#endif
+
 std::string defaultPluginPath() {
   std::error_code ignored;
   const std::filesystem::path dir = ownPath().parent_path();
@@ -120,7 +126,7 @@ std::string defaultPluginPath() {
   // Where the host keeps its plug-ins.
   return (dir / "plugins" / kPluginFileName).string();
 #else
-  return (dir / ".." / "lib" / "varnel" / kPluginFileName).lexically_normal().string();
+  return (dir / VARNEL_PLUGINS_DIR_FROM_BIN / kPluginFileName).lexically_normal().string();
 #endif
 }
 

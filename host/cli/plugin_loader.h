@@ -33,7 +33,7 @@ class LoadedPlugin {
 };
 
 // Where the plug-in lies when neither --plugin nor VARNEL_PLUGIN names it:
-// beside this command, or where the install puts it.
+// beside this command (a build), or in the plug-ins folder of an install.
 std::string defaultPluginPath();
 
 }  // namespace varnel_cli

@@ -2,8 +2,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/plugin_version.h"
 #include "host/cli/cli_options.h"
+#include "host/cli/command_help.h"
 #include "host/cli/command_runner.h"
+#include "host/cli/host_output.h"
 #include "host/cli/plugin_loader.h"
 #include "host/stand_in/ardanis_host.h"
 
@@ -40,22 +43,24 @@ int run(int argc, char** argv) {
     return usageError(error.what());
   }
   if (options.command == Command::Help) {
-    std::cout << kUsage;
+    std::cout << helpText(options.helpFor);
     return 0;
   }
+  if (options.command == Command::Version) std::cout << "varnel " << varnel::kPluginVersion << '\n';
 
   ardanis::setHostVersion(options.hostVersion[0], options.hostVersion[1], options.hostVersion[2]);
-  if (!options.quiet) {
-    ardanis::setLogListener([](const std::string& text) { std::cout << text << std::endl; });
-  }
-  ardanis::setMessageListener(
-      [](const std::string& text) { std::cerr << "varnel: message: " << text << std::endl; });
+  showHostOutput(options.quiet);
 
   LoadedPlugin plugin;
   std::string error;
-  if (!plugin.load(pluginPath(options), error)) {
+  const std::string path = pluginPath(options);
+  if (!plugin.load(path, error)) {
     std::cerr << "varnel: " << error << '\n';
     return kUsageStatus;
+  }
+  if (options.command == Command::Version) {
+    std::cout << "plug-in: " << path << "\nplug-in version: " << plugin.texts().version << '\n';
+    return 0;
   }
   if (options.command == Command::Info) {
     printInfo(plugin.texts());

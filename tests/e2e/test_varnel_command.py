@@ -148,13 +148,15 @@ class Usage(VarnelTestCase):
         srf_fixtures.write_srf(srf, vertices, triangles)
         open(self.path('a.txt'), 'w').close()
         cases = [
-            [], ['frobnicate'], ['print'], ['print', self.path('missing.srf')],
-            ['print', self.path('a.txt')], ['print', '--bogus', srf], ['print', '--current'],
+            [], ['frobnicate'], ['print'], ['print', '--bogus', srf], ['print', '--current'],
             ['print', '--current', '--type', 'srf', srf], ['print', '--type', 'srf', srf],
             ['print', '--current', '--type', 'vmr'], ['exec'], ['exec', 'noequals'],
-            ['export', self.path('a.txt')], ['import', srf], ['--host-version', '2.2', 'info'],
+            ['--host-version', '2.2', 'info'],
             ['exec', 'Command=Print', '--float', 'abc'], ['info', srf],
             ['--surface', self.path('missing.srf'), 'exec', 'Command=Print'],
+            ['print', '--no-log', srf], ['--output-dir', self.dir, 'exec', 'Command=Print'],
+            ['export', '--output-dir', self.dir, '--current', '--type', 'srf', '--surface', srf],
+            ['import', '--colors', srf, srf], ['print', '--'],
         ]
         for args in cases:
             with self.subTest(args=args):

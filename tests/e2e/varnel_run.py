@@ -11,6 +11,17 @@ TMP_ROOT = os.environ.get('VARNEL_TEST_TMP', tempfile.gettempdir())
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'examples')
 
 
+def listing(folder):
+    """Every name under a folder, with the kind of entry it is."""
+    found = set()
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            kind = 'link' if os.path.islink(path) else 'dir' if os.path.isdir(path) else 'file'
+            found.add((os.path.relpath(path, folder), kind))
+    return found
+
+
 class Result:
     def __init__(self, completed):
         self.status = completed.returncode

@@ -1,0 +1,171 @@
+#include "host/cli/command_help.h"
+
+namespace varnel_cli {
+namespace {
+
+const char* const kIntro =
+    R"(Runs the Varnel plug-in in a stand-in for the Ardanis KT host: converts
+cortex-surface files between the host's formats and GIFTI and prints header
+reports. The host log goes to standard output, each message box to standard
+error as "varnel: message: TEXT".
+)";
+
+const char* const kCommandList = R"(
+Commands (varnel COMMAND --help shows one):
+  print FILE...         report the header of each .gii, .srf, .mtc, .smp or .poi file
+  export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
+  import FILE.gii...    import each GIFTI file into the host format its arrays hold
+  info                  show the plug-in's texts as the host reads them
+  exec NAME=VALUE...    run the plug-in once with exactly these host parameters
+)";
+
+const char* const kCurrentOptions =
+    R"(  --current             report or export the host's current object instead of a FILE
+  --type srf|mtc|smp|poi  the object --current names
+)";
+
+const char* const kOutputOptions =
+    R"(  --output-dir DIR      write the outputs into DIR (made when missing) instead
+                        of beside each FILE
+)";
+
+const char* const kHostDocuments = R"(
+Host documents (any command):
+  --surface FILE.srf    open a surface as the host's current surface
+  --mtc FILE.mtc        link a time course to it
+  --smp FILE.smp        load surface maps onto it
+  --poi FILE.poi        load patches of interest onto it
+)";
+
+const char* const kGlobalOptions = R"(
+Global options (before or after COMMAND):
+  --plugin PATH         the plug-in library (default: $VARNEL_PLUGIN, else the one
+                        beside this command, else the one in the installed
+                        plug-ins folder)
+  --host-version X.Y.Z  the version the host reports (default 2.4.0)
+  --quiet               keep the host log off standard output
+  --version             show varnel's version and the plug-in it loads
+  --help                show this text; after COMMAND, that command's help
+)";
+
+const char* const kFilesAndStatus = R"(
+Each FILE must exist and be of a kind the command takes, as the host's file
+dialog would hand it out; "--" ends the options, so a FILE may begin with "-".
+Each FILE is run on its own and a failure never stops the others: a FILE that
+fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
+--quiet too), and with more than one FILE a last line there counts the files
+done and failed.
+Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
+2 for a usage error or a plug-in that cannot be loaded or initialised.
+)";
+
+struct CommandText {
+  Command command;
+  const char* name;
+  const char* usage;
+  const char* about;
+  const char* options;  // the command's own
+  bool current;         // takes --current and --type
+  bool output;          // takes --output-dir
+};
+
+const CommandText kCommands[] = {
+    {Command::Print, "print",
+     R"(usage: varnel [GLOBAL OPTION...] print [OPTION...] [--] FILE...
+       varnel [GLOBAL OPTION...] print [OPTION...] --current --type srf|mtc|smp|poi
+)",
+     R"(
+Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
+(.srf), a mesh time course (.mtc), surface maps (.smp) or patches (.poi).
+)",
+     R"(  --to-file             also write the report beside the file, as NAME_info.txt
+  --no-log              do not write the report to the log (needs --to-file)
+)",
+     true, true},
+    {Command::Export, "export",
+     R"(usage: varnel [GLOBAL OPTION...] export [OPTION...] [--] FILE...
+       varnel [GLOBAL OPTION...] export [OPTION...] --current --type srf|mtc|smp|poi
+)",
+     R"(
+Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
+.time.gii, .smp to .func.gii, .poi to .label.gii.
+)",
+     R"(  --colors              also export a surface's colours as NAME.label.gii
+  --binary              ask for binary encoding (the plug-in writes ASCII all the same)
+)",
+     true, true},
+    {Command::Import, "import",
+     R"(usage: varnel [GLOBAL OPTION...] import [OPTION...] [--] FILE.gii...
+)",
+     R"(
+Imports each GIFTI file; the intents of its arrays decide what it becomes: a
+point set a surface (NAME.srf), time series a time course of the current
+surface (NAME.mtc), statistics surface maps (NAME.smp), labels patches of
+interest (NAME.poi). NAME is the file's name without its last extension.
+)",
+     R"(  --colors FILE.gii     take the surface's colours from this file
+  --reverse-winding     reverse the winding of every triangle
+  --report              log the header report of what was made
+  --open                let the host open, link or load the result
+  --df N                an answer to the degrees-of-freedom questions (repeatable;
+                        each FILE gets the same answers, in order); with none
+                        left the question is asked on the terminal, or
+                        cancelled when standard input is not one
+  --mesh FILE.srf       the surface a patch import asks for
+)",
+     false, true},
+    {Command::Info, "info",
+     R"(usage: varnel [GLOBAL OPTION...] info
+)",
+     R"(
+Prints the plug-in's name, version, author, help file, GUI script and
+description, as the host reads them.
+)",
+     "", false, false},
+    {Command::Exec, "exec",
+     R"(usage: varnel [GLOBAL OPTION...] exec [OPTION...] [--] NAME=VALUE...
+)",
+     R"(
+Sets exactly these host parameters (an integer when the value is one, else
+text) and runs the plug-in once, as the host's GUI script would.
+)",
+     R"(  --answer PATH         the next file-dialog answer (repeatable; none left: cancelled)
+  --float N             the next number-input answer (repeatable; none left: cancelled)
+)",
+     false, false},
+};
+
+std::string optionsOf(const CommandText& c) {
+  std::string text = c.options;
+  if (c.current) text += kCurrentOptions;
+  if (c.output) text += kOutputOptions;
+  return text;
+}
+
+}  // namespace
+
+std::string helpText(Command command) {
+  for (const CommandText& c : kCommands) {
+    if (c.command != command) continue;
+    std::string text = std::string(c.usage) + c.about;
+    const std::string options = optionsOf(c);
+    if (!options.empty()) text += "\nOptions:\n" + options;
+    text += kHostDocuments;
+    text += kGlobalOptions;
+    if (command != Command::Info) text += kFilesAndStatus;
+    return text;
+  }
+  std::string text =
+      std::string("usage: varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]\n\n") +
+      kIntro + kCommandList;
+  for (const CommandText& c : kCommands) {
+    const std::string options = optionsOf(c);
+    if (!options.empty()) text += std::string("\n") + c.name + " options:\n" + options;
+  }
+  text += kHostDocuments;
+  text += kGlobalOptions;
+  text += kFilesAndStatus;
+  return text;
+}
+
+}  // namespace varnel_cli

@@ -1,0 +1,127 @@
+#include "host/cli/output_folder.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "host/cli/cli_options.h"
+#include "host/cli/external_data_names.h"
+
+namespace fs = std::filesystem;
+
+namespace varnel_cli {
+namespace {
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+bool occupied(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// The relative external data file names of a GIFTI file; an absolute name
+// is found from anywhere.
+std::vector<fs::path> relativeExternalFiles(const std::string& input) {
+  std::vector<fs::path> names;
+  for (const std::string& text : externalDataNames(input)) {
+    const fs::path name = fs::path(text).lexically_normal();
+    if (!name.is_absolute()) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+OutputFolder::OutputFolder(const std::string& folder) : folder_(folder) {
+  std::error_code error;
+  fs::create_directories(folder_, error);
+  if (!fs::is_directory(folder_, error)) {
+    throw UsageError("--output-dir " + folder + " is not a folder varnel can make or use");
+  }
+}
+
+OutputFolder::~OutputFolder() { clear(); }
+
+bool OutputFolder::link(const fs::path& target, const fs::path& at, std::string& problem) {
+  std::error_code error;
+  fs::create_symlink(fs::absolute(target, error), at, error);
+  if (error) {
+    problem = "cannot put a link to " + target.string() + " into " + folder_.string() + ": " +
+              error.message();
+    return false;
+  }
+  links_.push_back(at);
+  return true;
+}
+
+bool OutputFolder::linkExternalData(const std::string& input, std::string& problem) {
+  const fs::path inputFolder = fs::path(input).parent_path();
+  for (const fs::path& name : relativeExternalFiles(input)) {
+    if (!name.empty() && *name.begin() == "..") {
+      problem = input + " keeps its data in " + name.string() +
+                ", outside its folder; convert it without --output-dir";
+      return false;
+    }
+    const fs::path source = inputFolder / name;
+    const fs::path at = folder_ / name;
+    // A missing data file is the plug-in's to report.
+    if (!occupied(source) || sameFile(source, at)) continue;
+    if (occupied(at)) {
+      problem = at.string() + " is in the way of the data file " + name.string() + " of " + input;
+      return false;
+    }
+    std::error_code error;
+    for (fs::path part = at.parent_path(); !part.empty() && !occupied(part);
+         part = part.parent_path()) {
+      madeFolders_.push_back(part);
+    }
+    fs::create_directories(at.parent_path(), error);
+    if (!link(source, at, problem)) return false;
+  }
+  return true;
+}
+
+std::string OutputFolder::standIn(const std::string& input, bool gifti, std::string& problem) {
+  clear();
+  const fs::path name = fs::path(input).filename();
+  const fs::path at = folder_ / name;
+  auto taken = names_.find(name.string());
+  if (taken != names_.end() && !sameFile(taken->second, input)) {
+    problem = input + " has the name of " + taken->second.string() +
+              ", whose outputs it would replace in " + folder_.string();
+    return "";
+  }
+  names_[name.string()] = input;
+  if (!sameFile(at, input)) {
+    if (occupied(at)) {
+      problem = at.string() + " is in the way: varnel puts a link to " + input + " there";
+      return "";
+    }
+    if (!link(input, at, problem)) return "";
+  }
+  if (gifti && !linkExternalData(input, problem)) {
+    clear();
+    return "";
+  }
+  return at.string();
+}
+
+void OutputFolder::clear() {
+  std::error_code error;
+  for (const fs::path& link : links_) {
+    if (fs::is_symlink(fs::symlink_status(link, error))) fs::remove(link, error);
+  }
+  links_.clear();
+  // Innermost first; a folder that holds outputs now stays.
+  std::sort(madeFolders_.begin(), madeFolders_.end(), [](const fs::path& a, const fs::path& b) {
+    return a.native().size() > b.native().size();
+  });
+  for (const fs::path& folder : madeFolders_) {
+    if (fs::is_empty(folder, error)) fs::remove(folder, error);
+  }
+  madeFolders_.clear();
+}
+
+}  // namespace varnel_cli

@@ -1,0 +1,64 @@
+"""cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
+import os
+import shutil
+import subprocess
+import unittest
+
+from varnel_run import EXAMPLES, VarnelTestCase, varnel
+
+BUILD = os.environ.get('VARNEL_BUILD_DIR', '')
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+PLUGINS = os.path.join('lib', 'varnel', 'plugins')
+
+
+@unittest.skipUnless(BUILD, 'the build folder is named by the test run')
+class Install(VarnelTestCase):
+    def setUp(self):
+        super().setUp()
+        self.prefix = self.path('prefix')
+        completed = subprocess.run(['cmake', '--install', BUILD, '--prefix', self.prefix],
+                                   capture_output=True, text=True, timeout=300)
+        self.assertEqual(completed.returncode, 0, completed.stdout + completed.stderr)
+        self.varnel = os.path.join(self.prefix, 'bin', 'varnel')
+        # The installed command alone: no plug-in named from outside.
+        self.env = {k: v for k, v in os.environ.items() if k != 'VARNEL_PLUGIN'}
+
+    def run_installed(self, *args):
+        completed = subprocess.run([self.varnel, *args], capture_output=True, text=True,
+                                   env=self.env, cwd=self.dir, timeout=300)
+        self.assertEqual(completed.returncode, 0, completed.stdout + completed.stderr)
+        return completed.stdout
+
+    def test_the_plugin_lies_beside_its_manual_and_gui_script(self):
+        plugins = os.path.join(self.prefix, PLUGINS)
+        info = dict(line.split(': ', 1) for line in self.run_installed('info').splitlines()
+                    if ': ' in line)
+        for name in ['libVarnel.so', info['Help file'], info['GUI script'],
+                     os.path.join('VarnelHelp', 'varnel.css')]:
+            self.assertTrue(os.path.isfile(os.path.join(plugins, name)), name)
+        for name in ['index.html', 'varnel.css']:
+            with open(os.path.join(ROOT, 'VarnelHelp', name), 'rb') as f:
+                source = f.read()
+            with open(os.path.join(plugins, 'VarnelHelp', name), 'rb') as f:
+                self.assertEqual(f.read(), source, name)
+
+    def test_the_installed_varnel_finds_the_installed_plugin_and_converts(self):
+        version = self.run_installed('--version').splitlines()
+        self.assertEqual(version[1], 'plug-in: ' + os.path.join(self.prefix, PLUGINS,
+                                                                'libVarnel.so'))
+        shutil.copy(os.path.join(EXAMPLES, 'S1_LH.srf'), self.dir)
+        log = self.run_installed('export', '--colors', 'S1_LH.srf')
+        self.assertIn('Exported to GIfTI format, name:\n S1_LH.surf.gii', log)
+        self.assertTrue(os.path.isfile(self.path('S1_LH.surf.gii')))
+        # What the installed command makes is what the build's makes.
+        built = self.path('built')
+        os.mkdir(built)
+        shutil.copy(os.path.join(EXAMPLES, 'S1_LH.srf'), built)
+        self.assertEqual(varnel('export', os.path.join(built, 'S1_LH.srf')).status, 0)
+        with open(self.path('S1_LH.surf.gii'), 'rb') as a, \
+                open(os.path.join(built, 'S1_LH.surf.gii'), 'rb') as b:
+            self.assertEqual(a.read(), b.read())
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,137 @@
+"""The manual, opened in headless Chromium: it renders cleanly, its links resolve, it documents
+every option of varnel and every parameter the plug-in reads, and a screenshot shows it."""
+import os
+import re
+import subprocess
+import unittest
+from html.parser import HTMLParser
+from urllib.parse import urlparse
+
+import headless_chromium
+from varnel_run import TMP_ROOT, VarnelTestCase, varnel
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+HELP = os.path.join(ROOT, 'VarnelHelp')
+MANUAL = os.path.join(HELP, 'index.html')
+SCREENSHOT = os.path.join(TMP_ROOT, 'manual.png')
+PROBE = os.environ.get('VARNEL_PARAMETER_PROBE', '')
+# Elements that would fetch what they name.
+FETCHING = {'link': 'href', 'script': 'src', 'img': 'src', 'iframe': 'src', 'object': 'data',
+            'embed': 'src', 'source': 'src', 'video': 'src', 'audio': 'src'}
+# The stylesheet's colour of the header's rule, to see that it was applied.
+HEADER_RULE = (0x2f, 0x6f, 0x8f)
+
+
+class Page(HTMLParser):
+    """The ids, the links and the fetched resources of a page, and its text."""
+
+    def __init__(self):
+        super().__init__()
+        self.ids, self.links, self.resources, self.text = set(), [], [], []
+        self.tags = []
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        self.tags.append(tag)
+        if 'id' in attrs:
+            self.ids.add(attrs['id'])
+        if tag == 'a' and 'href' in attrs:
+            self.links.append(attrs['href'])
+        if tag in FETCHING and attrs.get(FETCHING[tag]):
+            self.resources.append(attrs[FETCHING[tag]])
+
+    def handle_data(self, data):
+        self.text.append(data)
+
+
+def parse(markup):
+    page = Page()
+    page.feed(markup)
+    return page
+
+
+def help_options():
+    """Every option `varnel --help` lists."""
+    return sorted(set(re.findall(r'(?<![\w-])(--[a-z][a-z-]*)', varnel('--help').stdout)))
+
+
+def parameters_read():
+    """The host parameters the plug-in reads for its three commands."""
+    names = set()
+    for command in ['Import', 'Export', 'Print']:
+        completed = subprocess.run([PROBE, f'Command={command}', 'FileTypeId=2'],
+                                   capture_output=True, text=True, timeout=120)
+        names |= set(completed.stdout.split())
+    return names
+
+
+class Manual(VarnelTestCase):
+    @classmethod
+    def setUpClass(cls):
+        url = headless_chromium.file_url(MANUAL)
+        cls.dom = headless_chromium.run(url, '--dump-dom')
+        os.makedirs(TMP_ROOT, exist_ok=True)
+        if os.path.exists(SCREENSHOT):
+            os.remove(SCREENSHOT)
+        cls.shot = headless_chromium.run(url, f'--screenshot={SCREENSHOT}',
+                                         '--window-size=1280,1800', '--hide-scrollbars')
+
+    def test_it_renders_without_console_errors(self):
+        for run in [self.dom, self.shot]:
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(headless_chromium.console_lines(run.stderr), [])
+        page = parse(self.dom.stdout)
+        self.assertIn('h1', page.tags)
+        self.assertNotIn('script', page.tags)
+
+    def test_every_link_resolves_and_nothing_is_fetched_from_elsewhere(self):
+        page = parse(self.dom.stdout)
+        self.assertIn('varnel.css', page.resources)
+        for target in page.links + page.resources:
+            with self.subTest(target=target):
+                parts = urlparse(target)
+                if target in page.resources:
+                    self.assertEqual((parts.scheme, parts.netloc), ('', ''), 'fetched from elsewhere')
+                if parts.scheme in ('http', 'https', 'mailto'):
+                    continue
+                if parts.path:
+                    path = os.path.normpath(os.path.join(HELP, parts.path))
+                    self.assertTrue(os.path.isfile(path), path)
+                if parts.fragment:
+                    self.assertEqual(os.path.normpath(os.path.join(HELP, parts.path or 'index.html')),
+                                     os.path.normpath(MANUAL))
+                    self.assertIn(parts.fragment, page.ids)
+
+    def test_every_option_of_varnel_help_is_documented(self):
+        page = parse(self.dom.stdout)
+        options = help_options()
+        self.assertIn('--output-dir', options)
+        for option in options:
+            with self.subTest(option=option):
+                self.assertIn('opt-' + option[2:], page.ids)
+        for command in ['print', 'export', 'import', 'info', 'exec']:
+            self.assertIn('cmd-' + command, page.ids)
+
+    @unittest.skipUnless(PROBE, 'the parameter probe is built with the tests')
+    def test_every_parameter_the_plugin_reads_is_documented(self):
+        page = parse(self.dom.stdout)
+        names = parameters_read()
+        self.assertIn('PrintToLogtab', names)
+        for name in names:
+            self.assertIn('param-' + name, page.ids, name)
+
+    def test_the_screenshot_shows_a_styled_page(self):
+        self.assertEqual(self.shot.returncode, 0, self.shot.stderr)
+        from PIL import Image
+        with Image.open(SCREENSHOT) as image:
+            self.assertEqual(image.size, (1280, 1800))
+            pixels = list(image.convert('RGB').getdata())
+        dark = sum(1 for p in pixels if max(p) < 110)
+        rule = sum(1 for p in pixels if all(abs(a - b) <= 8 for a, b in zip(p, HEADER_RULE)))
+        # Text covers a good part of the page, and the stylesheet's colours are there.
+        self.assertGreater(dark / len(pixels), 0.02)
+        self.assertGreater(rule, 1000)
+
+
+if __name__ == '__main__':
+    unittest.main()
