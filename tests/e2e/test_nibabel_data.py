@@ -57,8 +57,8 @@ class NibabelTestData(VarnelTestCase):
                 relative = os.path.join('..', 'data', name)
                 result = varnel('import', relative, cwd=self.elsewhere)
                 if outcome == NOT_GIFTI:
-                    self.assertStatus(result, 2)
-                    self.assertIn('does not match the dialog\'s filter *.gii', result.stderr)
+                    self.assertStatus(result, 1)
+                    self.assertIn('is not a GIFTI file (.gii)', result.stderr)
                     continue
                 srf = os.path.join(self.data, name[:name.rindex('.')] + '.srf')
                 if outcome == SURFACE:
