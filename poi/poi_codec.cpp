@@ -1,6 +1,8 @@
 #include "poi/poi_codec.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -122,19 +124,27 @@ bool readRecord(POITextReader& in, POIRecord& record) {
   return true;
 }
 
-// Collects the text in memory and hands it to the file in large pieces.
+// Collects the text in a buffer of its own and hands it to the file in large
+// pieces.
 class POITextWriter {
  public:
-  explicit POITextWriter(const std::string& path) : out_(path) { buffer_.reserve(kChunk + 512); }
+  explicit POITextWriter(const std::string& path) : out_(path), buffer_(kChunk) {}
 
   void text(std::string_view s) {
-    buffer_.append(s.data(), s.size());
-    if (buffer_.size() >= kChunk) flush();
+    if (s.size() > room()) {
+      flush();
+      if (s.size() > room()) {
+        ok_ = ok_ && out_.writeBytes(s.data(), s.size());
+        return;
+      }
+    }
+    std::memcpy(buffer_.data() + used_, s.data(), s.size());
+    used_ += s.size();
   }
   void number(int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+    if (room() < kLongestNumber) flush();
+    char* at = buffer_.data() + used_;
+    used_ = static_cast<size_t>(std::to_chars(at, at + kLongestNumber, value).ptr - buffer_.data());
   }
   // The host platform's text line end, whatever the platform we run on.
   void lineEnd() { text("\r\n"); }
@@ -142,9 +152,15 @@ class POITextWriter {
   // character inside it would break the line layout, so it becomes a blank.
   void quoted(const std::string& s) {
     text("\"");
-    for (char c : s) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      buffer_ += (u < 0x20 || u == 0x7F) ? ' ' : c;
+    for (size_t from = 0; from < s.size(); from += kChunk / 2) {
+      if (room() < kChunk / 2) flush();
+      const size_t n = std::min(s.size() - from, kChunk / 2);
+      char* at = buffer_.data() + used_;
+      for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[from + i]);
+        at[i] = (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
+      }
+      used_ += n;
     }
     text("\"");
   }
@@ -155,14 +171,17 @@ class POITextWriter {
 
  private:
   static constexpr size_t kChunk = 1 << 16;
+  static constexpr size_t kLongestNumber = 24;
 
+  size_t room() const { return buffer_.size() - used_; }
   void flush() {
-    ok_ = ok_ && out_.isOpen() && out_.writeBytes(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    ok_ = ok_ && out_.isOpen() && out_.writeBytes(buffer_.data(), used_);
+    used_ = 0;
   }
 
   AtomicFileWriter out_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
   bool ok_ = true;
 };
 

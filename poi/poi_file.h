@@ -7,9 +7,10 @@
 
 namespace varnel {
 
-// The vertex indices of one patch: either a list of the model's own, shared
+// The vertex indices of one patch: either values of the model's own, shared
 // read-only by every copy of the record (two patches of one key hold the same
-// list once), or the host's array, which the model only reads.
+// list once, and the lists of an import share one buffer), or the host's
+// array, which the model only reads.
 class POIVertexList {
  public:
   POIVertexList() = default;
@@ -20,6 +21,12 @@ class POIVertexList {
     data_ = owned->data();
     size_ = owned->size();
     owned_ = std::move(owned);
+  }
+  // Shares `size` values from `offset` on of a buffer that several lists hold.
+  void share(std::shared_ptr<const std::vector<int32_t>> buffer, size_t offset, size_t size) {
+    data_ = buffer->data() + offset;
+    size_ = size;
+    owned_ = std::move(buffer);
   }
   void borrow(const int32_t* data, size_t size) {
     owned_.reset();

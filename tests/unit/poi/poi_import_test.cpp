@@ -249,6 +249,25 @@ TEST_F(POIImport, TheTableDecidesThePatchesWhateverTheLabelsHold) {
   EXPECT_TRUE(samePatches(m.Records[3], testPatch("label2", 255 * 65536, {1, 3, 5})));
 }
 
+TEST_F(POIImport, KeysFarApartOrAtTheEndsOfTheRangeFindTheirLabels) {
+  const double lowest = std::numeric_limits<int32_t>::min();
+  const double highest = std::numeric_limits<int32_t>::max();
+  GiftiImagePtr image = makeImage({labelArray({lowest, 5, highest, 5, 1000000, lowest, 6, -5})});
+  setLabelTable(*image, {{std::numeric_limits<int32_t>::max(), 1, 1, 1, 1},
+                         {std::numeric_limits<int32_t>::min(), 1, 1, 1, 1},
+                         {1000000, 1, 1, 1, 1},
+                         {5, 1, 1, 1, 1},
+                         {-5, 1, 1, 1, 1},
+                         {77777777, 1, 1, 1, 1}});
+  ASSERT_TRUE(importPOIFromGifti(*image, path("far.gii"), false, false));
+  const POIFile m = written("far.poi");
+  ASSERT_EQ(m.NrOfPOIs, 6);
+  const std::vector<std::vector<int32_t>> expected = {{2}, {0, 5}, {4}, {1, 3}, {7}, {}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(m.Records[i].Vertices.values(), expected[i]) << i;
+  }
+}
+
 TEST_F(POIImport, ATableWithoutColoursGivesColourZero) {
   GiftiImagePtr image = makeImage({labelArray({1, 2, 1})});
   setLabelTable(*image, {{1, 1, 1, 1, 1}, {2, 1, 1, 1, 1}}, false);
