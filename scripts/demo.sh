@@ -6,7 +6,7 @@ work=${2:-build/demo}
 varnel="$build/varnel"
 
 rm -rf "$work" && mkdir -p "$work"
-cp examples/S1_LH.srf "$work/"
+cp examples/S1_LH.srf examples/S1_LH_patches.poi "$work/"
 
 echo "== Header report of the example surface"
 "$varnel" print --to-file "$work/S1_LH.srf"
@@ -19,6 +19,11 @@ echo "== Header report of the exported surface"
 
 echo "== Import of the exported surface back to SRF, with its colours and a report"
 "$varnel" import --colors "$work/S1_LH.label.gii" --report "$work/S1_LH.surf.gii"
+
+echo "== Patches of interest: report, export to GIFTI, import back with the surface's vertex count"
+"$varnel" print --to-file "$work/S1_LH_patches.poi"
+"$varnel" export "$work/S1_LH_patches.poi"
+"$varnel" import --report --mesh "$work/S1_LH.srf" "$work/S1_LH_patches.label.gii"
 
 echo "== Written:"
 ls -l "$work"

@@ -13,3 +13,18 @@ colors = [0 if v[2] >= 128.0 else 1 for v in vertices]
 srf_fixtures.write_srf(os.path.join(examples, 'S1_LH.srf'), vertices, triangles, version=4.0,
                        colors=colors, neighbors=srf_fixtures.rings(len(vertices), triangles),
                        normals=[srf_fixtures._unit((x - 128, y - 128, z - 128)) for x, y, z in vertices])
+
+# Three patches of interest on it, one of them with a name of two words.
+import poi_fixtures  # noqa: E402
+
+relative = [(x - 128.0, y - 128.0, z - 128.0) for x, y, z in vertices]
+patches = [
+    poi_fixtures.Patch('Occipital pole', (255, 64, 0),
+                       [v for v, (x, y, z) in enumerate(relative) if y < -45.0]),
+    poi_fixtures.Patch('Central strip', (0, 160, 255),
+                       [v for v, (x, y, z) in enumerate(relative) if abs(x) < 8.0 and z > 0.0]),
+    poi_fixtures.Patch('Frontal pole', (64, 200, 64),
+                       [v for v, (x, y, z) in enumerate(relative) if y > 45.0]),
+]
+poi_fixtures.write_poi(os.path.join(examples, 'S1_LH_patches.poi'), patches,
+                       from_mesh='S1_LH.srf', mesh_vertices=len(vertices))
