@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 #include "core/binary_file.h"
@@ -63,12 +62,11 @@ class POITextReader {
   // part of the line end. False when nothing is left.
   bool line(std::string_view& out) {
     if (at_ >= text_.size()) return false;
-    size_t end = text_.find('\n', at_);
-    const size_t next = end == std::string_view::npos ? text_.size() : end + 1;
-    if (end == std::string_view::npos) end = text_.size();
+    const size_t lineEnd = text_.find('\n', at_);
+    const size_t end = lineEnd == std::string_view::npos ? text_.size() : lineEnd;
     out = text_.substr(at_, end - at_);
     if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-    at_ = next;
+    at_ = lineEnd == std::string_view::npos ? end : end + 1;
     return true;
   }
 
@@ -216,7 +214,7 @@ bool parsePOIText(const std::string& text, POIFile& m) {
 bool decodePOIFile(const std::string& path, POIFile& model) {
   model.FileName = path;
   BinaryFileReader in(path);
-  if (!in.isOpen() || in.remaining() > std::numeric_limits<size_t>::max() / 2) return false;
+  if (!in.isOpen()) return false;
   std::string text(static_cast<size_t>(in.remaining()), '\0');
   if (!in.readBytes(text.data(), text.size())) return false;
   return parsePOIText(text, model);
