@@ -1,12 +1,131 @@
 #include "poi/poi_export.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/output_naming.h"
+#include "core/plugin_version.h"
+#include "core/text_format.h"
+#include "gifti/gifti_text.h"
+#include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
+#include "poi/poi_io.h"
+#include "poi/poi_report.h"
 
 namespace varnel {
+namespace {
 
-bool exportPOIToGifti(const std::string&, bool, bool) {
-  ktLogText("Export of patches of interest is not available in this build.");
-  return false;
+// The vertices of all patches together, or -1 when the lists do not hold
+// their counts or a GIFTI dimension could not hold the sum.
+int64_t totalVertices(const POIFile& pois) {
+  if (pois.NrOfPOIs < 0 || pois.Records.size() != static_cast<size_t>(pois.NrOfPOIs)) return -1;
+  int64_t total = 0;
+  for (const POIRecord& r : pois.Records) {
+    if (r.NrOfVertices < 0 || r.Vertices.size() < static_cast<size_t>(r.NrOfVertices)) return -1;
+    total += r.NrOfVertices;
+    if (total > std::numeric_limits<int>::max()) return -1;
+  }
+  return total;
+}
+
+// A list of n 32-bit integers, ASCII, little-endian, row-major, no external file.
+void shapeList(giiDataArray& array, int intent, int n) {
+  array.intent = intent;
+  array.datatype = NIFTI_TYPE_INT32;
+  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
+  array.num_dim = 1;
+  std::fill(std::begin(array.dims), std::end(array.dims), 0);
+  array.dims[0] = n;
+  array.encoding = GIFTI_ENCODING_ASCII;
+  array.endian = GIFTI_ENDIAN_LITTLE;
+  array.ext_offset = 0;
+  array.nbyper = 4;
+  array.nvals = n;
+}
+
+bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
+  return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
+}
+
+float colorLevel(int64_t component) {
+  return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
+}
+
+// Entry i for patch i, named and coloured as the patch is.
+bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
+  const size_t n = pois.Records.size();
+  std::vector<int> keys(n);
+  std::vector<std::string> names(n);
+  std::vector<char*> labels(n);
+  std::vector<float> rgba(4 * n);
+  for (size_t i = 0; i < n; ++i) {
+    const POIRecord& r = pois.Records[i];
+    keys[i] = static_cast<int>(i);
+    names[i] = giftiCharacterData(r.NameOfPOI);
+    labels[i] = names[i].data();
+    const POIColor color = unpackPOIColor(r.ColorOfPOI);
+    rgba[4 * i] = colorLevel(color.red);
+    rgba[4 * i + 1] = colorLevel(color.green);
+    rgba[4 * i + 2] = colorLevel(color.blue);
+    rgba[4 * i + 3] = 1.0f;
+  }
+  giiLabelTable source{};
+  source.length = static_cast<int>(n);
+  source.key = keys.data();
+  source.label = labels.data();
+  source.rgba = rgba.data();
+  return gifti_copy_LabelTable(&table, &source) == 0;
+}
+
+}  // namespace
+
+GiftiImagePtr buildPOIImage(const POIFile& pois) {
+  const int64_t total = totalVertices(pois);
+  if (total <= 0) return nullptr;
+  const int n = static_cast<int>(total);
+  const int dims[1] = {n};
+  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 0));
+  if (!image) return nullptr;
+  image->compressed = 0;
+  giiDataArray& nodes = *image->darray[0];
+  giiDataArray& labels = *image->darray[1];
+  shapeList(nodes, NIFTI_INTENT_NODE_INDEX, n);
+  shapeList(labels, NIFTI_INTENT_LABEL, n);
+  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
+      !addMeta(image->meta, "Corresponding (underlying) Ardanis surface", pois.FromMeshFile) ||
+      !addMeta(image->meta, "Number of mesh vertices", std::to_string(pois.NrOfMeshVertices)) ||
+      gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
+      labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
+    return nullptr;
+  }
+  int32_t* node = static_cast<int32_t*>(nodes.data);
+  int32_t* label = static_cast<int32_t*>(labels.data);
+  for (size_t i = 0; i < pois.Records.size(); ++i) {
+    const POIRecord& r = pois.Records[i];
+    const size_t count = static_cast<size_t>(r.NrOfVertices);
+    node = std::copy_n(r.Vertices.data(), count, node);
+    label = std::fill_n(label, count, static_cast<int32_t>(i));
+  }
+  return image;
+}
+
+bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
+  // Both arrays are written as ASCII, whatever the host asks for.
+  (void)doBinaryExport;
+  const POIFile pois = obtainPOIFile(path, fromFile);
+  if (pois.NotObtained) return false;
+  reportPOIHeader(pois, false, true);
+
+  GiftiImagePtr image = buildPOIImage(pois);
+  const std::string output = nameWithSuffix(pois.FileName, ".label.gii");
+  if (!image || !writeGiftiImage(*image, output)) {
+    ktLogText("Export to GIfTI format did not succeed.");
+    return false;
+  }
+  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
+  return true;
 }
 
 }  // namespace varnel

@@ -1,9 +1,21 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_image.h"
+#include "poi/poi_file.h"
+
 namespace varnel {
 
-// "Export" of patches of interest: a file (fromFile) or the host's current one, to GIFTI.
+// The patches as a sparse GIFTI label image: a node-index array listing the
+// vertices of every patch one patch after the other, a parallel label array
+// holding each listed vertex's patch number, and a label table with patch i
+// as key i. ASCII-encoded. Null when no patch has a vertex (a file of empty
+// arrays opens nowhere), or when the lists are shorter than their counts.
+GiftiImagePtr buildPOIImage(const POIFile& pois);
+
+// "Export" of patches of interest: a .poi file (fromFile) or the host's
+// current patches, written beside it as NAME.label.gii. False when the patches
+// could not be obtained or the file not written.
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
 
 }  // namespace varnel

@@ -1,12 +1,150 @@
 #include "poi/poi_import.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/output_naming.h"
+#include "core/text_format.h"
+#include "gifti/gifti_array_checks.h"
+#include "hostapi/file_dialog.h"
 #include "hostapi/host_callbacks.h"
+#include "poi/label_patches.h"
+#include "poi/poi_io.h"
+#include "poi/poi_report.h"
+#include "srf/srf_io.h"
 
 namespace varnel {
+namespace {
 
-bool importPOIFromGifti(const gifti_image&, const std::string&, bool, bool) {
-  ktLogText("GIFTI label table import is not available in this build.");
-  return false;
+struct LabelArrays {
+  const giiDataArray* labels = nullptr;
+  const giiDataArray* nodes = nullptr;  // null: the labels are one per vertex
+};
+
+// The last array of each intent wins.
+LabelArrays findLabelArrays(const gifti_image& image) {
+  LabelArrays found;
+  for (int i = 0; image.darray != nullptr && i < image.numDA; ++i) {
+    const giiDataArray* array = image.darray[i];
+    if (array == nullptr) continue;
+    if (array->intent == NIFTI_INTENT_LABEL) found.labels = array;
+    if (array->intent == NIFTI_INTENT_NODE_INDEX) found.nodes = array;
+  }
+  return found;
+}
+
+// The labels, and the node index at each label's position, as 32-bit integers.
+bool readLabelValues(const LabelArrays& arrays, std::vector<int32_t>& labels,
+                     std::vector<int32_t>& nodes, std::string& problem) {
+  if (!checkArrayLayout(*arrays.labels, "label", problem)) return false;
+  const size_t n = static_cast<size_t>(arrays.labels->dims[0]);
+  if (!arrayValuesAsInt32(*arrays.labels, n, "label", labels, problem)) return false;
+  if (arrays.nodes == nullptr) return true;
+  if (!checkArrayLayout(*arrays.nodes, "node-index", problem) ||
+      !arrayValuesAsInt32(*arrays.nodes, n, "node-index", nodes, problem)) {
+    return false;
+  }
+  for (size_t l = 0; l < n; ++l) {
+    if (nodes[l] < 0) {
+      problem = formatText("The node-index array holds the negative vertex index %d.", nodes[l]);
+      return false;
+    }
+  }
+  return true;
+}
+
+struct MeshVertexCount {
+  int32_t count = 0;
+  bool fromSurface = false;  // the count is a surface's, so node indices must lie below it
+};
+
+MeshVertexCount determineMeshVertexCount(bool sparse, int32_t nodeCount) {
+  ktLogText("Determine number of mesh vertices...");
+  if (!sparse) {
+    ktLogText(formatText("Number of mesh vertices equal to number of POI nodes: %i", nodeCount));
+    return {nodeCount, false};
+  }
+  HostSRF current{};
+  if (ktGetCurrentSRF(&current) != 0) {
+    ktLogText(formatText(
+        "Number of mesh vertices: %i. Please note that it is assumed that the imported POI "
+        "belongs to the currently opened surface file.\nIf the files do not belong together, "
+        "the location of the POI be incorrect.",
+        current.nrOfVertices));
+    return {current.nrOfVertices, true};
+  }
+  const std::optional<std::string> chosen =
+      askForFile("Please select the Ardanis surface file where this POI belongs to", "*.srf",
+                 kExportFileNameBufferSize);
+  if (chosen) {
+    const SRFFile surface = obtainSRFFile(*chosen, true);
+    if (!surface.NotObtained) {
+      ktLogText(formatText("Number of mesh vertices: %i", surface.NrOfVertices));
+      return {surface.NrOfVertices, true};
+    }
+  }
+  ktLogText("Number of mesh vertices not determined.");
+  return {nodeCount, false};
+}
+
+// The first node index that a surface of `count` vertices does not have, if any.
+std::optional<int32_t> indexBeyond(const std::vector<int32_t>& nodes, int32_t count) {
+  for (int32_t node : nodes) {
+    if (node >= count) return node;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool printToLogtab,
+                        bool openInHost) {
+  const LabelArrays arrays = findLabelArrays(image);
+  if (arrays.labels == nullptr) {
+    ktMessageBox("No label data found in GIFTI file!\nCannot convert to POI.");
+    return false;
+  }
+  std::vector<int32_t> labels, nodes;
+  std::vector<POIRecord> patches;
+  std::string problem;
+  if (!readLabelValues(arrays, labels, nodes, problem) ||
+      !patchesFromLabels(labels, arrays.nodes != nullptr ? &nodes : nullptr, image.labeltable,
+                         patches, problem)) {
+    ktLogText(formatText("GIFTI label data not imported: %s", problem.c_str()));
+    return false;
+  }
+
+  const int32_t nodeCount = static_cast<int32_t>(labels.size());
+  const MeshVertexCount mesh = determineMeshVertexCount(arrays.nodes != nullptr, nodeCount);
+  if (mesh.fromSurface) {
+    if (const std::optional<int32_t> beyond = indexBeyond(nodes, mesh.count)) {
+      ktMessageBox(formatText(
+          "Vertex %d of the label data lies beyond the %d vertices of the surface.\nCannot "
+          "convert to POI.",
+          *beyond, mesh.count));
+      return false;
+    }
+  }
+
+  POIFile pois;
+  pois.FileVersion = 2;
+  pois.NrOfMeshVertices = mesh.count;
+  pois.NrOfPOIs = static_cast<int32_t>(patches.size());
+  pois.NrOfPOIMTCs = 0;
+  pois.FileName = nameWithSuffix(path, ".poi");
+  pois.Records = std::move(patches);
+
+  if (!writePOIFile(pois)) {
+    ktLogText(formatText("POI file not saved:\n%s", pois.FileName.c_str()));
+    return false;
+  }
+  ktLogText(formatText("POI saved as:\n%s", pois.FileName.c_str()));
+  if (printToLogtab) reportPOIHeader(pois, false, true);
+  if (openInHost && ktLoadPOIs(pois.FileName.c_str()) == 0) {
+    ktMessageBox("Patch of interest (POI) could not be loaded on current surface (SRF).");
+  }
+  return true;
 }
 
 }  // namespace varnel

@@ -6,8 +6,7 @@ work=${2:-build/demo}
 varnel="$build/varnel"
 
 rm -rf "$work" && mkdir -p "$work"
-cp examples/S1_LH.srf "$work/"
-cp examples/S1_LH_maps.smp "$work/"
+cp examples/S1_LH.srf examples/S1_LH_maps.smp examples/S1_LH_patches.poi "$work/"
 
 echo "== Header report of the example surface"
 "$varnel" print --to-file "$work/S1_LH.srf"
@@ -29,6 +28,11 @@ echo "== Export of the maps on the current surface to GIFTI"
 
 echo "== Import of the exported maps back to SMP, loaded onto the surface"
 "$varnel" import --report --open --surface "$work/S1_LH.srf" "$work/S1_LH_maps.func.gii"
+
+echo "== Patches of interest: report, export to GIFTI, import back with the surface's vertex count"
+"$varnel" print --to-file "$work/S1_LH_patches.poi"
+"$varnel" export "$work/S1_LH_patches.poi"
+"$varnel" import --report --mesh "$work/S1_LH.srf" "$work/S1_LH_patches.label.gii"
 
 echo "== A batch: the report of every file into one folder, the count on standard error"
 "$varnel" --quiet print --to-file --no-log --output-dir "$work/reports" "$work/S1_LH.srf" "$work"/*.gii

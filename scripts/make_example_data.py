@@ -23,3 +23,18 @@ smp_fixtures.write_smp(os.path.join(examples, 'S1_LH_maps.smp'), 5, len(vertices
     smp_fixtures.smp_map(1, t_values, 'height t', DF1=30, **smp_fixtures.IMPORT_DEFAULTS),
     smp_fixtures.smp_map(4, f_values, 'width F', DF1=3, DF2=40, **smp_fixtures.IMPORT_DEFAULTS),
 ], surface='S1_LH.srf')
+
+# Three patches of interest on it, one of them with a name of two words.
+import poi_fixtures  # noqa: E402
+
+relative = [(x - 128.0, y - 128.0, z - 128.0) for x, y, z in vertices]
+patches = [
+    poi_fixtures.Patch('Occipital pole', (255, 64, 0),
+                       [v for v, (x, y, z) in enumerate(relative) if y < -45.0]),
+    poi_fixtures.Patch('Central strip', (0, 160, 255),
+                       [v for v, (x, y, z) in enumerate(relative) if abs(x) < 8.0 and z > 0.0]),
+    poi_fixtures.Patch('Frontal pole', (64, 200, 64),
+                       [v for v, (x, y, z) in enumerate(relative) if y > 45.0]),
+]
+poi_fixtures.write_poi(os.path.join(examples, 'S1_LH_patches.poi'), patches,
+                       from_mesh='S1_LH.srf', mesh_vertices=len(vertices))

@@ -1,10 +1,18 @@
 #include <string>
 
 #include "host/cli/cli_options.h"
+#include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/stand_in/ardanis_host_poi.h"
 
 namespace varnel_cli {
 
-void openPatchesDocument(const std::string&) { throw UsageError("this host keeps no patches yet"); }
+void openPatchesDocument(const std::string& path) {
+  checkDialogFile(path, ".poi");
+  std::string error;
+  if (!ardanis::loadPatches(path, error)) {
+    throw UsageError("cannot load the patches " + path + ": " + error);
+  }
+}
 
 }  // namespace varnel_cli

@@ -1,6 +1,7 @@
 #include "host/stand_in/host_state.h"
 
 #include "host/stand_in/ardanis_host_smp.h"
+#include "host/stand_in/ardanis_host_poi.h"
 #include "srf/srf_codec.h"
 
 namespace ardanis {
@@ -13,6 +14,7 @@ HostState& hostState() {
 void resetHost() {
   hostState() = HostState();
   clearMaps();
+  clearPatches();
 }
 
 void setHostVersion(int major, int minor, int release) {

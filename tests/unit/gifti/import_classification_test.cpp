@@ -158,8 +158,7 @@ TEST_F(ImportDispatcher, ImportersNotYetBuiltFailWithoutTheSuccessMessage) {
     int intent;
     const char* line;
   } cases[] = {{2001, "GIFTI time series import is not available in this build."},
-               {23, "Distribution parameters missing."},
-               {1002, "GIFTI label table import is not available in this build."}};
+               {23, "Distribution parameters missing."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.intent);
     ardanis::resetHost();
