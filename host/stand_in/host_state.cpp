@@ -1,7 +1,7 @@
 #include "host/stand_in/host_state.h"
 
-#include "host/stand_in/ardanis_host_smp.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_smp.h"
 #include "srf/srf_codec.h"
 
 namespace ardanis {
