@@ -6,6 +6,7 @@ import unittest
 import nibabel as nib
 import numpy as np
 
+from poi_fixtures import read_poi
 from srf_fixtures import read_srf
 from varnel_run import VarnelTestCase, varnel
 
@@ -16,7 +17,7 @@ BAD_TRIANGLES = 'bad triangles'  # a surface whose triangles name vertices it la
 NOT_SUPPORTED = 'GIfTI filetype not supported (check INTENT code by making headerdump).'
 NOT_GIFTI = 'not offered'        # the file dialog's filter (*.gii) does not offer it
 TIME_SERIES_LATER = 'GIFTI time series import is not available in this build.'
-LABELS_LATER = 'GIFTI label table import is not available in this build.'
+PATCHES = 'patches'              # imported as patches, one per label-table entry
 
 # One row per file: what the import makes of it.
 EXPECTED = {
@@ -29,8 +30,8 @@ EXPECTED = {
     'gzipbase64.gii': NOT_SUPPORTED,     # NIFTI_INTENT_SHAPE
     'rh.shape.curv.gii': NOT_SUPPORTED,  # NIFTI_INTENT_SHAPE
     'task.func.gii': TIME_SERIES_LATER,
-    'label.gii': LABELS_LATER,
-    'rh.aparc.annot.gii': LABELS_LATER,
+    'label.gii': PATCHES,
+    'rh.aparc.annot.gii': PATCHES,
 }
 
 IMPORTED_INTENTS = {'NIFTI_INTENT_POINTSET', 'NIFTI_INTENT_TIME_SERIES', 'NIFTI_INTENT_LABEL'}
@@ -65,6 +66,12 @@ class NibabelTestData(VarnelTestCase):
                     self.assertStatus(result, 0)
                     self.assertIn('GIFTI surface successfully imported.', result.stdout)
                     self.assertMatchesNibabel(read_srf(srf), os.path.join(self.data, name))
+                    continue
+                if outcome == PATCHES:
+                    self.assertStatus(result, 0)
+                    self.assertIn('GIFTI label table successfully imported.', result.stdout)
+                    poi = os.path.join(self.data, name[:name.rindex('.')] + '.poi')
+                    self.assertPatchesMatchNibabel(read_poi(poi), os.path.join(self.data, name))
                     continue
                 self.assertStatus(result, 1)
                 self.assertFalse(os.path.exists(srf))
@@ -103,6 +110,15 @@ class NibabelTestData(VarnelTestCase):
                                       points.data.astype(np.float32))
         rows = np.asarray(triangles.data).reshape(-1, 3)
         self.assertEqual(srf['triangles'], [tuple(int(i) for i in t) for t in rows])
+
+    def assertPatchesMatchNibabel(self, poi, path):
+        image = nib.load(path)
+        (labels,) = image.get_arrays_from_intent('NIFTI_INTENT_LABEL')
+        values = np.asarray(labels.data).ravel()
+        table = image.labeltable.labels
+        self.assertEqual([p.name for p in poi.patches], [entry.label for entry in table])
+        for patch, entry in zip(poi.patches, table):
+            self.assertEqual(patch.vertices, np.flatnonzero(values == entry.key).tolist())
 
     def first_bad_triangle(self, path):
         """The import's line for nibabel's reading of the first triangle naming no vertex."""
