@@ -1,4 +1,5 @@
 // varnel: runs the plug-in in the host stand-in, from the command line.
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -80,6 +81,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A write past the file-size limit must fail as a write, so the command can
+  // say so and keep the earlier file, rather than end the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     return run(argc, argv);
   } catch (const std::exception& error) {

@@ -1,6 +1,5 @@
 import os
 import resource
-import signal
 import subprocess
 import unittest
 
@@ -132,27 +131,21 @@ class SurfaceExport(VarnelTestCase):
         def limited():
             resource.setrlimit(resource.RLIMIT_FSIZE, (20480, 20480))
 
-        # Python ignores SIGXFSZ, and so do its children unless it restores the default:
-        # then a write past the limit fails; with the default the signal kills varnel.
+        # Python ignores SIGXFSZ and its children inherit that unless it restores the
+        # default; varnel ignores it itself, so a write past the limit fails either way.
         for restore_signals in (False, True):
-            with self.subTest(killed=restore_signals):
+            with self.subTest(default_signal=restore_signals):
                 run = subprocess.run([VARNEL, 'export', srf], capture_output=True, text=True,
                                      preexec_fn=limited, restore_signals=restore_signals,
                                      timeout=600)
-                if restore_signals:
-                    self.assertEqual(run.returncode, -signal.SIGXFSZ, run.stdout)
-                else:
-                    self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
-                    self.assertIn('Export to GIfTI format did not succeed.\n', run.stdout)
-                    self.assertNotIn('Exported to GIfTI format', run.stdout)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertIn('Export to GIfTI format did not succeed.\n', run.stdout)
+                self.assertNotIn('Exported to GIfTI format', run.stdout)
                 with open(out, 'rb') as f:
                     self.assertEqual(f.read(), earlier)
+                # No cut file in place and no temporary file left behind.
                 left = sorted(set(os.listdir(self.dir)) - {'S1_LH.srf', 'S1_LH.surf.gii'})
-                # At most the temporary file of the killed run, never a cut file in place.
-                self.assertLessEqual(len(left), 1 if restore_signals else 0, left)
-                for name in left:
-                    self.assertRegex(name, r'^\.varnel-\d+-\d+\.tmp$')
-                    os.remove(self.path(name))
+                self.assertEqual(left, [])
 
     def test_unreadable_surface_writes_nothing(self):
         vertices, triangles = tetrahedron()
