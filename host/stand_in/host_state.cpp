@@ -1,5 +1,6 @@
 #include "host/stand_in/host_state.h"
 
+#include "host/stand_in/mtc_documents.h"
 #include "srf/srf_codec.h"
 
 namespace ardanis {
@@ -9,7 +10,10 @@ HostState& hostState() {
   return state;
 }
 
-void resetHost() { hostState() = HostState(); }
+void resetHost() {
+  hostState() = HostState();
+  resetTimeCourses();
+}
 
 void setHostVersion(int major, int minor, int release) {
   HostState& s = hostState();
