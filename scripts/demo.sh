@@ -20,5 +20,11 @@ echo "== Header report of the exported surface"
 echo "== Import of the exported surface back to SRF, with its colours and a report"
 "$varnel" import --colors "$work/S1_LH.label.gii" --report "$work/S1_LH.surf.gii"
 
+echo "== Time course on the surface: its report, export to GIFTI and import back onto the surface"
+cp examples/S1_LH_run1.mtc "$work/"
+"$varnel" print --to-file "$work/S1_LH_run1.mtc"
+"$varnel" export "$work/S1_LH_run1.mtc"
+"$varnel" import --surface "$work/S1_LH.srf" --report "$work/S1_LH_run1.time.gii"
+
 echo "== Written:"
 ls -l "$work"

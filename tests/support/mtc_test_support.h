@@ -86,20 +86,34 @@ inline void openSurfaceOfVertices(const std::string& path, int32_t vertices) {
   ASSERT_TRUE(ardanis::openSurface(path, error)) << error;
 }
 
-// The host's time course as the plug-in sees it: the record and each vertex's course.
+// The host's time course as the plug-in sees it: the record's fields (copied
+// out of the packed record) and each vertex's course.
 struct HostTimeCourse {
   bool present = false;
-  HostMTC record{};
+  int32_t vertices = 0, volumes = 0, tr = 0, headerFlag = 0, created = 0;
+  std::string mtcFileName, prtFileName, vtcFileName;
   std::vector<std::vector<float>> courses;
 };
 
 inline HostTimeCourse hostTimeCourse() {
   HostTimeCourse result;
-  float** table = ktGetMTCOfCurrentSRF(&result.record);
+  HostMTC record{};
+  float** table = ktGetMTCOfCurrentSRF(&record);
   if (table == nullptr) return result;
   result.present = true;
-  for (int32_t k = 0; k < result.record.nrOfVertices; ++k) {
-    result.courses.emplace_back(table[k], table[k] + result.record.nrOfVolumes);
+  result.vertices = record.nrOfVertices;
+  result.volumes = record.nrOfVolumes;
+  result.tr = record.tr;
+  result.headerFlag = record.headerFlag;
+  result.created = record.created;
+  result.mtcFileName =
+      std::string(record.mtcFileName, strnlen(record.mtcFileName, sizeof record.mtcFileName));
+  result.prtFileName =
+      std::string(record.prtFileName, strnlen(record.prtFileName, sizeof record.prtFileName));
+  result.vtcFileName =
+      std::string(record.vtcFileName, strnlen(record.vtcFileName, sizeof record.vtcFileName));
+  for (int32_t k = 0; k < result.vertices; ++k) {
+    result.courses.emplace_back(table[k], table[k] + result.volumes);
   }
   return result;
 }

@@ -139,14 +139,14 @@ TEST_F(MTCHost, HandsTheModelOverAsANewTimeCourseOfTheCurrentSurface) {
   ASSERT_TRUE(mtcFileToHost(m));
   const HostTimeCourse host = hostTimeCourse();
   ASSERT_TRUE(host.present);
-  EXPECT_EQ(host.record.nrOfVertices, 3);
-  EXPECT_EQ(host.record.nrOfVolumes, 2);
-  EXPECT_EQ(host.record.tr, 2000);
-  EXPECT_EQ(host.record.headerFlag, -1);
-  EXPECT_EQ(host.record.created, 1);
-  EXPECT_STREQ(host.record.mtcFileName, path("run1.time.mtc").c_str());
-  EXPECT_STREQ(host.record.prtFileName, "task.prt");
-  EXPECT_EQ(std::string(host.record.vtcFileName), std::string(kHostMTCTextSize - 1, 'v'));
+  EXPECT_EQ(host.vertices, 3);
+  EXPECT_EQ(host.volumes, 2);
+  EXPECT_EQ(host.tr, 2000);
+  EXPECT_EQ(host.headerFlag, -1);
+  EXPECT_EQ(host.created, 1);
+  EXPECT_EQ(host.mtcFileName, path("run1.time.mtc"));
+  EXPECT_EQ(host.prtFileName, "task.prt");
+  EXPECT_EQ(host.vtcFileName, std::string(kHostMTCTextSize - 1, 'v'));
   // Data 1 2 3 | 4 5 6 by volume: vertex k's course is k+1, k+4.
   EXPECT_EQ(host.courses, (std::vector<std::vector<float>>{{1, 4}, {2, 5}, {3, 6}}));
 }
@@ -176,7 +176,7 @@ TEST_F(MTCHost, AHostThatKeptAnOlderTimeCourseIsNotWrittenInto) {
   EXPECT_EQ(ardanis::logLines().back(),
             "The host's new mesh time course has 3 vertices and 1 volumes instead of 3 and 4.");
   const HostTimeCourse host = hostTimeCourse();
-  EXPECT_STREQ(host.record.mtcFileName, older.c_str());
+  EXPECT_EQ(host.mtcFileName, older);
   EXPECT_EQ(host.courses, (std::vector<std::vector<float>>{{7}, {8}, {9}}));
 }
 

@@ -49,10 +49,10 @@ TEST_F(TimeCourseImport, EveryArrayBecomesAVolumeOfTheCurrentSurface) {
 
   const HostTimeCourse host = hostTimeCourse();
   ASSERT_TRUE(host.present);
-  EXPECT_EQ(host.record.nrOfVolumes, 3);
-  EXPECT_EQ(host.record.nrOfVertices, 1000);
-  EXPECT_EQ(host.record.tr, 0);
-  EXPECT_EQ(host.record.headerFlag, 1);
+  EXPECT_EQ(host.volumes, 3);
+  EXPECT_EQ(host.vertices, 1000);
+  EXPECT_EQ(host.tr, 0);
+  EXPECT_EQ(host.headerFlag, 1);
   EXPECT_EQ(host.courses[7], (std::vector<float>{7, 1007, 5007}));
 
   // Only the last extension is replaced.
@@ -161,19 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CountsDisagree",
                     [] { return alteredSecond([](giiDataArray& a) { a.nvals = 8; }); },
                     "The data of the volume 2 array do not match its dimensions."},
-        RefusalCase{"MissingArray",
-                    [] {
-                      GiftiImagePtr image = withSecond(series({1, 2, 3, 4}));
-                      gifti_free_DataArray(image->darray[1]);
-                      image->darray[1] = nullptr;
-                      return image;
-                    },
-                    "The volume 2 array is missing."},
         RefusalCase{"NoArrays", [] { return makeImage({}); },
                     "The GIFTI file holds no data arrays."},
         RefusalCase{"NoVertices", [] { return makeImage({series({})}); },
                     "The volume 1 array holds no values."}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TimeCourseImport, AMissingArrayIsRefusedByItsNumber) {
+  openSurfaceOfVertices(path("S.srf"), 4);
+  GiftiImagePtr image = makeImage({series({1, 2, 3, 4}), series({1, 2, 3, 4})});
+  giiDataArray* second = image->darray[1];
+  image->darray[1] = nullptr;
+  EXPECT_FALSE(importTimeCourseFromGifti(*image, path("run1.time.gii"), false, false));
+  image->darray[1] = second;
+  EXPECT_EQ(ardanis::logLines().back(),
+            "GIFTI time series not imported: The volume 2 array is missing.");
+  expectNothingImported();
+}
 
 TEST_F(TimeCourseImport, MoreValuesThanA32BitCountAreRefusedBeforeAnyIsRead) {
   openSurfaceOfVertices(path("S.srf"), 4);
@@ -249,7 +253,7 @@ TEST_F(TimeCourseImport, TheSavedFileIsLinkedByTheHost) {
   ASSERT_TRUE(importTimeCourseFromGifti(*image, path("run1.time.gii"), false, true));
   EXPECT_TRUE(ardanis::messageBoxes().empty());
   const HostTimeCourse host = hostTimeCourse();
-  EXPECT_STREQ(host.record.mtcFileName, path("run1.time.mtc").c_str());
+  EXPECT_EQ(host.mtcFileName, path("run1.time.mtc"));
   EXPECT_EQ(host.courses[3], (std::vector<float>{4, 8}));
 }
 
