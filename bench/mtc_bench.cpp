@@ -140,16 +140,22 @@ long peakKB(const std::string& what, const Paths& p) {
   return pclose(pipe) == 0 ? kB : -1;
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
+// Keeps the median and the fastest real time of each benchmark while it prints as
+// usual. The fastest repetition is the one least disturbed by other work on the machine.
+class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      const std::string& name = run.run_name.function_name;
+      if (run.aggregate_name == "median") medians[name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) {
+        const double time = run.GetAdjustedRealTime();
+        if (fastest.count(name) == 0 || time < fastest[name]) fastest[name] = time;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians;
+  std::map<std::string, double> medians, fastest;
 };
 
 template <class Body>
@@ -163,7 +169,7 @@ void registerTimed(const char* name, Body body) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1)
-      ->Repetitions(5);
+      ->Repetitions(7);
 }
 
 }  // namespace
@@ -205,22 +211,26 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
+  TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-  const double exportMs = reporter.medians["Export"];
-  const double writeMs = reporter.medians["BareGiftiWrite"];
-  const double importMs = reporter.medians["Import"];
-  const double readMs = reporter.medians["BareGiftiRead"];
+  const auto compare = [&](const char* what, const char* ours, const char* floor,
+                           const char* floorName, const char* target) {
+    auto& m = reporter.medians;
+    auto& f = reporter.fastest;
+    std::printf(
+        "%s: median %.0f ms, %s %.0f ms, ratio %.2f; fastest %.0f / %.0f ms, ratio %.2f (target "
+        "%s)\n",
+        what, m[ours], floorName, m[floor], ratio(m[ours], m[floor]), f[ours], f[floor],
+        ratio(f[ours], f[floor]), target);
+  };
+  compare("export", "Export", "BareGiftiWrite", "bare gifticlib ASCII write", "<= 1.1");
+  compare("import", "Import", "BareGiftiRead", "bare gifticlib read", "<= 2.5");
   const double valuesKB = static_cast<double>(model.Data.size() * sizeof(float)) / 1024.0;
-  std::printf("export %.0f ms, bare gifticlib ASCII write %.0f ms, ratio %.2f (target <= 1.1)\n",
-              exportMs, writeMs, ratio(exportMs, writeMs));
-  std::printf("import %.0f ms, bare gifticlib read %.0f ms, ratio %.2f (target <= 2.5)\n", importMs,
-              readMs, ratio(importMs, readMs));
   std::printf(
-      "values %.1f MB; export peak %.1f MB, ratio %.2f (target < 3); import peak %.1f MB, "
+      "values %.1f MiB; export peak %.1f MiB, ratio %.2f (target < 3); import peak %.1f MiB, "
       "ratio %.2f (target < 4)\n",
       valuesKB / 1024.0, static_cast<double>(exportPeak) / 1024.0,
       ratio(static_cast<double>(exportPeak), valuesKB), static_cast<double>(importPeak) / 1024.0,

@@ -39,7 +39,11 @@ bool validCounts(int32_t vertices, int32_t volumes) {
 // A vertex of a time course with volumes needs its values.
 bool everyVertexHasValues(const float* const* table, int32_t vertices, int32_t volumes,
                           const char* whose) {
-  if (volumes == 0) return true;
+  if (volumes == 0 || vertices == 0) return true;
+  if (table == nullptr) {
+    ktLogText(formatText("The %s mesh time course has no value table.", whose));
+    return false;
+  }
   for (int32_t k = 0; k < vertices; ++k) {
     if (table[k] == nullptr) {
       ktLogText(formatText("The %s mesh time course has no values for vertex %d.", whose, k));

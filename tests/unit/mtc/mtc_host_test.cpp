@@ -66,9 +66,9 @@ TEST_F(MTCHost, RefusesATableItCannotRead) {
   struct {
     int32_t vertices, volumes;
     float** table;
-  } cases[] = {{2, 2, withGap}, {-2, -3, withGap}, {65536, 65536, withGap}};
+  } cases[] = {{2, 2, withGap}, {2, 2, nullptr}, {-2, -3, withGap}, {65536, 65536, withGap}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.vertices);
+    SCOPED_TRACE(&c - cases);
     ardanis::clearLog();
     HostMTC record{};
     record.nrOfVertices = c.vertices;

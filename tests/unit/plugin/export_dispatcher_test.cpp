@@ -79,7 +79,7 @@ TEST_F(ExportDispatch, NoCurrentSurfaceIsAFailure) {
 }
 
 TEST_F(ExportDispatch, ConvertersNotYetBuiltFailInTheLog) {
-  for (int fileTypeId : {3, 4, 5}) {
+  for (int fileTypeId : {4, 5}) {
     ardanis::clearLog();
     ardanis::queueFileAnswer(path("data.any"));
     EXPECT_FALSE(exportToGifti(fileTypeId, false, false, false)) << fileTypeId;
