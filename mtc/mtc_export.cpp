@@ -1,12 +1,86 @@
 #include "mtc/mtc_export.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/output_naming.h"
+#include "core/plugin_version.h"
+#include "core/text_format.h"
+#include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
+#include "mtc/mtc_io.h"
+#include "mtc/mtc_report.h"
 
 namespace varnel {
+namespace {
 
-bool exportTimeCourseToGifti(const std::string&, bool, bool) {
-  ktLogText("Export of mesh time courses is not available in this build.");
-  return false;
+bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
+  return gifti_add_to_meta(&meta, name, value.c_str(), 1) == 0;
+}
+
+// One volume: a 1-D float array of nV values, ASCII, little-endian, row-major.
+void shapeVolume(giiDataArray& array, int32_t vertices) {
+  array.intent = NIFTI_INTENT_TIME_SERIES;
+  array.datatype = NIFTI_TYPE_FLOAT32;
+  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
+  array.num_dim = 1;
+  std::fill(std::begin(array.dims), std::end(array.dims), 0);
+  array.dims[0] = vertices;
+  array.encoding = GIFTI_ENCODING_ASCII;
+  array.endian = GIFTI_ENDIAN_LITTLE;
+  array.ext_offset = 0;
+  array.nbyper = 4;
+  array.nvals = vertices;
+}
+
+}  // namespace
+
+GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
+  const int32_t nV = m.NrOfVertices;
+  const int32_t nVol = m.NrOfVolumes;
+  // gifticlib allocates its arrays before it looks at their size: volumes of
+  // no vertices are refused here, before it is asked for any.
+  if (nV < 0 || nVol < 0 || (nVol > 0 && nV < 1)) return nullptr;
+  const size_t vertices = static_cast<size_t>(nV);
+  if (m.Data.size() < vertices * static_cast<size_t>(nVol)) return nullptr;
+
+  const int dims[6] = {nV, 1, 1, 1, 1, 1};
+  GiftiImagePtr image(
+      gifti_create_image(nVol, NIFTI_INTENT_TIME_SERIES, NIFTI_TYPE_FLOAT32, 6, dims, 0));
+  if (!image) return nullptr;
+  image->numDA = nVol;
+  image->compressed = 0;
+  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
+      !addMeta(image->meta, "TimeStep", formatText("%f", static_cast<double>(m.TR)))) {
+    return nullptr;
+  }
+  for (int i = 0; i < nVol; ++i) {
+    ktLogText(formatText("Adding mesh time course of volume: %d", i + 1));
+    giiDataArray& array = *image->darray[i];
+    shapeVolume(array, nV);
+    if (gifti_alloc_DA_data(image.get(), &i, 1) != 0 || array.data == nullptr) return nullptr;
+    std::memcpy(array.data, m.Data.data() + static_cast<size_t>(i) * vertices,
+                vertices * sizeof(float));
+  }
+  return image;
+}
+
+bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
+  // Every array is written as ASCII, whatever the host asks for.
+  (void)doBinaryExport;
+  const MTCFile model = obtainMTCFile(path, fromFile);
+  if (model.NotObtained) return false;
+  reportMTCHeader(model, false, true);
+
+  GiftiImagePtr image = buildTimeCourseImage(model);
+  const std::string output = nameWithSuffix(model.FileName, ".time.gii");
+  if (!image || !writeGiftiImage(*image, output)) {
+    ktLogText("Export to GIfTI format did not succeed.");
+    return false;
+  }
+  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
+  return true;
 }
 
 }  // namespace varnel

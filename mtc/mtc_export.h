@@ -1,9 +1,20 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_image.h"
+#include "mtc/mtc_file.h"
+
 namespace varnel {
 
-// "Export" of a mesh time course: a file (fromFile) or the host's current one, to GIFTI.
+// The time course as a GIFTI image: one ASCII time-series array per volume,
+// logging each volume as it is added, with the plug-in version and the TR as
+// "TimeStep" in the image metadata. Null, before any array is allocated, for
+// volumes without vertices, negative counts or Data shorter than the counts.
+GiftiImagePtr buildTimeCourseImage(const MTCFile& model);
+
+// "Export" of a mesh time course: an .mtc file (fromFile) or the host's
+// current one, written beside it as NAME.time.gii. False when it could not be
+// obtained or the file not written.
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
 
 }  // namespace varnel

@@ -1,12 +1,38 @@
 #include "mtc/mtc_import.h"
 
+#include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
+#include "mtc/gifti_time_course_input.h"
+#include "mtc/mtc_codec.h"
+#include "mtc/mtc_host.h"
+#include "mtc/mtc_report.h"
 
 namespace varnel {
 
-bool importTimeCourseFromGifti(const gifti_image&, const std::string&, bool, bool) {
-  ktLogText("GIFTI time series import is not available in this build.");
-  return false;
+bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path,
+                               bool printToLogtab, bool openInHost) {
+  MTCFile model;
+  std::string problem;
+  if (!timeCourseFromImage(image, path, model, problem)) {
+    ktLogText(formatText("GIFTI time series not imported: %s", problem.c_str()));
+    return false;
+  }
+  if (!mtcFileToHost(model)) return false;
+  // The host holds the values now; the report needs only the header.
+  model.Data = std::vector<float>();
+  if (printToLogtab) reportMTCHeader(model, false, true);
+
+  ktSaveMTCOfCurrentSRF(model.FileName.c_str());
+  // A host may answer without having written the file: what counts is the file.
+  if (!mtcFileMatches(model.FileName, model)) {
+    ktLogText(formatText("MTC file not saved:\n%s", model.FileName.c_str()));
+    return false;
+  }
+  ktLogText(formatText("MTC saved as:\n%s", model.FileName.c_str()));
+  if (openInHost && ktLinkMTCToCurrentSRF(model.FileName.c_str(), 0) == 0) {
+    ktMessageBox("Mesh time course file (MTC) could not be loaded on current surface file (SRF).");
+  }
+  return true;
 }
 
 }  // namespace varnel

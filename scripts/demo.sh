@@ -34,6 +34,12 @@ echo "== Patches of interest: report, export to GIFTI, import back with the surf
 "$varnel" export "$work/S1_LH_patches.poi"
 "$varnel" import --report --mesh "$work/S1_LH.srf" "$work/S1_LH_patches.label.gii"
 
+echo "== Time course on the surface: its report, export to GIFTI and import back onto the surface"
+cp examples/S1_LH_run1.mtc "$work/"
+"$varnel" print --to-file "$work/S1_LH_run1.mtc"
+"$varnel" export "$work/S1_LH_run1.mtc"
+"$varnel" import --surface "$work/S1_LH.srf" --report "$work/S1_LH_run1.time.gii"
+
 echo "== A batch: the report of every file into one folder, the count on standard error"
 "$varnel" --quiet print --to-file --no-log --output-dir "$work/reports" "$work/S1_LH.srf" "$work"/*.gii
 

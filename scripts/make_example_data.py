@@ -38,3 +38,16 @@ patches = [
 ]
 poi_fixtures.write_poi(os.path.join(examples, 'S1_LH_patches.poi'), patches,
                        from_mesh='S1_LH.srf', mesh_vertices=len(vertices))
+
+# A time course of 20 volumes on that surface: a baseline with a block response
+# that grows towards the top of the sphere.
+import math  # noqa: E402
+
+import mtc_fixtures  # noqa: E402
+
+volumes = [[round(500.0 + 40.0 * ((z - 68.0) / 120.0) * (1.0 if (t // 5) % 2 else 0.0)
+                  + 3.0 * math.sin(0.7 * t + 0.01 * k), 3)
+            for k, (_, _, z) in enumerate(vertices)] for t in range(20)]
+mtc_fixtures.write_mtc(os.path.join(examples, 'S1_LH_run1.mtc'), volumes, vtc='S1_run1.vtc',
+                       prt='S1_blocks.prt', hrf=1, tr=2000.0, hrf_delta=2.5, hrf_tau=1.25,
+                       segment_size=0, segment_offset=0, flag=1)

@@ -1,12 +1,19 @@
 #include <string>
 
 #include "host/cli/cli_options.h"
+#include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/stand_in/ardanis_host_mtc.h"
 
 namespace varnel_cli {
 
-void openTimeCourseDocument(const std::string&) {
-  throw UsageError("this host keeps no time courses yet");
+// Linked to the surface opened before it, and loaded in memory.
+void openTimeCourseDocument(const std::string& path) {
+  checkDialogFile(path, ".mtc");
+  std::string error;
+  if (!ardanis::openTimeCourse(path, error)) {
+    throw UsageError("cannot open the time course " + path + ": " + error);
+  }
 }
 
 }  // namespace varnel_cli

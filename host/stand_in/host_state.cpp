@@ -2,6 +2,7 @@
 
 #include "host/stand_in/ardanis_host_poi.h"
 #include "host/stand_in/ardanis_host_smp.h"
+#include "host/stand_in/mtc_documents.h"
 #include "srf/srf_codec.h"
 
 namespace ardanis {
@@ -15,6 +16,7 @@ void resetHost() {
   hostState() = HostState();
   clearMaps();
   clearPatches();
+  resetTimeCourses();
 }
 
 void setHostVersion(int major, int minor, int release) {

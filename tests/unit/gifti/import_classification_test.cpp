@@ -153,12 +153,11 @@ TEST_F(ImportDispatcher, FilesWithoutAnImporterAreNotSupported) {
   }
 }
 
-TEST_F(ImportDispatcher, ImportersNotYetBuiltFailWithoutTheSuccessMessage) {
+TEST_F(ImportDispatcher, FailedImportGivesNoSuccessMessage) {
   const struct {
     int intent;
     const char* line;
-  } cases[] = {{2001, "GIFTI time series import is not available in this build."},
-               {23, "Distribution parameters missing."}};
+  } cases[] = {{23, "Distribution parameters missing."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.intent);
     ardanis::resetHost();
@@ -167,6 +166,17 @@ TEST_F(ImportDispatcher, ImportersNotYetBuiltFailWithoutTheSuccessMessage) {
     EXPECT_FALSE(importFromGifti(3, false, false, false, false));
     EXPECT_EQ(ardanis::logLines().back(), c.line);
   }
+}
+
+TEST_F(ImportDispatcher, TimeSeriesWithoutACurrentSurfaceFailsWithoutTheSuccessMessage) {
+  GiftiImagePtr image = makeImage({{2001, NIFTI_TYPE_FLOAT32, {4}, {1, 2, 3, 4}}});
+  ardanis::queueFileAnswer(write(*image, "data.time.gii"));
+  EXPECT_FALSE(importFromGifti(3, false, false, false, false));
+  EXPECT_EQ(ardanis::messageBoxes(),
+            std::vector<std::string>{"The number of vertices of the time series is not equal to "
+                                     "number of vertices in surface. Process terminated."});
+  EXPECT_FALSE(logged("GIFTI time series successfully imported."));
+  EXPECT_FALSE(std::filesystem::exists(path("data.time.mtc")));
 }
 
 TEST_F(ImportDispatcher, FailedSurfaceImportGivesNoSuccessMessage) {

@@ -78,12 +78,12 @@ TEST_F(ExportDispatch, NoCurrentSurfaceIsAFailure) {
   EXPECT_GE(logIndex("Reading of surface file did not succeed."), 0);
 }
 
-TEST_F(ExportDispatch, ConvertersNotYetBuiltFailInTheLog) {
-  for (int fileTypeId : {3}) {
+TEST_F(ExportDispatch, ConvertersThatFailFailTheExport) {
+  for (int fileTypeId : {3, 4, 5}) {
     ardanis::clearLog();
-    ardanis::queueFileAnswer(path("data.any"));
+    ardanis::queueFileAnswer(path("missing.any"));
     EXPECT_FALSE(exportToGifti(fileTypeId, false, false, false)) << fileTypeId;
-    EXPECT_EQ(ardanis::logLines().size(), 1u) << fileTypeId;
+    EXPECT_FALSE(ardanis::logLines().empty()) << fileTypeId;
     EXPECT_FALSE(exportToGifti(fileTypeId, true, false, false)) << fileTypeId;
   }
   EXPECT_TRUE(ardanis::messageBoxes().empty());

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "mtc/mtc_file.h"
+
+namespace varnel {
+
+// The longest name the reader keeps; longer names are cut.
+inline constexpr size_t kMaxMTCNameLength = 254;
+
+enum class MTCReadStatus {
+  Ok,
+  CannotOpen,
+  UnsupportedVersion,  // above 1
+  Unreadable,          // ends early, a negative count, or more values than a 32-bit count
+};
+
+// Reads a binary .mtc file. FileName is set to the path first, so that a
+// model that failed still names its file.
+MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model);
+
+// Fills `values` with the NrOfVertices values of one volume.
+using MTCVolumeSource = std::function<void(int32_t volume, float* values)>;
+
+// Writes the header fields of `header` and, volume by volume, the values
+// `volumes` gives, as a binary .mtc file at path. The file appears complete
+// or not at all.
+bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const std::string& path);
+
+// The same with the model's own Data, which must hold every value.
+bool encodeMTCFile(const MTCFile& model, const std::string& path);
+
+// The size of the file encodeMTCFile writes for this header: its fields, the
+// two names with their zero bytes and the values.
+uint64_t mtcFileSize(const MTCFile& header);
+
+// True when the file at path is as long as a file of this header and holds
+// its two counts.
+bool mtcFileMatches(const std::string& path, const MTCFile& header);
+
+}  // namespace varnel

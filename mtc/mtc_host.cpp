@@ -1,0 +1,157 @@
+#include "mtc/mtc_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "core/text_format.h"
+#include "hostapi/host_callbacks.h"
+
+namespace varnel {
+namespace {
+
+// Vertices handled together when values change between volume-major and
+// vertex-major order, so that both sides are read and written a cache line
+// at a time.
+constexpr size_t kVertexBlock = 16;
+
+std::string hostText(const char (&field)[kHostMTCTextSize]) {
+  const void* end = std::memchr(field, '\0', kHostMTCTextSize);
+  const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - field)
+                                       : kHostMTCTextSize;
+  return std::string(field, length);
+}
+
+void putHostText(char (&field)[kHostMTCTextSize], const std::string& text) {
+  const size_t length = std::min(std::strlen(text.c_str()), kHostMTCTextSize - 1);
+  std::memcpy(field, text.c_str(), length);
+  field[length] = '\0';
+}
+
+bool validCounts(int32_t vertices, int32_t volumes) {
+  return vertices >= 0 && volumes >= 0 &&
+         static_cast<int64_t>(vertices) * volumes <= std::numeric_limits<int32_t>::max();
+}
+
+// A vertex of a time course with volumes needs its values.
+bool everyVertexHasValues(const float* const* table, int32_t vertices, int32_t volumes,
+                          const char* whose) {
+  if (volumes == 0 || vertices == 0) return true;
+  if (table == nullptr) {
+    ktLogText(formatText("The %s mesh time course has no value table.", whose));
+    return false;
+  }
+  for (int32_t k = 0; k < vertices; ++k) {
+    if (table[k] == nullptr) {
+      ktLogText(formatText("The %s mesh time course has no values for vertex %d.", whose, k));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t wholeMilliseconds(float tr) {
+  if (std::isnan(tr)) return 0;
+  const double whole = std::trunc(static_cast<double>(tr));
+  constexpr double kLowest = std::numeric_limits<int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(whole, kLowest, kHighest));
+}
+
+bool mtcFileFromHost(const HostMTC& record, const float* const* table, MTCFile& model) {
+  model.NrOfVolumes = record.nrOfVolumes;
+  model.NrOfVertices = record.nrOfVertices;
+  model.TR = static_cast<float>(record.tr);
+  model.FileName = hostText(record.mtcFileName);
+  model.PRTFileName = hostText(record.prtFileName);
+  model.VTCFileName = hostText(record.vtcFileName);
+  model.HRF = 0;
+  model.HRFDelta = 0.0f;
+  model.HRFTau = 0.0f;
+  model.SegmentSize = 0;
+  model.SegmentOffset = 0;
+  model.HeaderFlag = 0;
+  const int32_t nV = model.NrOfVertices;
+  const int32_t nVol = model.NrOfVolumes;
+  if (!validCounts(nV, nVol)) {
+    ktLogText(formatText("The host's mesh time course has %d vertices and %d volumes.", nV, nVol));
+    return false;
+  }
+  if (!everyVertexHasValues(table, nV, nVol, "host's")) return false;
+  const size_t vertices = static_cast<size_t>(nV);
+  const size_t volumes = static_cast<size_t>(nVol);
+  try {
+    model.Data.assign(vertices * volumes, 0.0f);
+  } catch (const std::bad_alloc&) {
+    ktLogText("There is not enough memory for the host's mesh time course.");
+    return false;
+  }
+  for (size_t first = 0; first < vertices; first += kVertexBlock) {
+    const size_t last = std::min(first + kVertexBlock, vertices);
+    for (size_t v = 0; v < volumes; ++v) {
+      float* volume = model.Data.data() + v * vertices;
+      for (size_t k = first; k < last; ++k) volume[k] = table[k][v];
+    }
+  }
+  return true;
+}
+
+bool mtcFileToHost(const MTCFile& model) {
+  HostSRF surface{};
+  if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
+    ktMessageBox(
+        "The number of vertices of the time series is not equal to number of vertices in "
+        "surface. Process terminated.");
+    return false;
+  }
+  const int32_t nV = model.NrOfVertices;
+  const int32_t nVol = model.NrOfVolumes;
+  const size_t vertices = nV > 0 ? static_cast<size_t>(nV) : 0;
+  const size_t volumes = nVol > 0 ? static_cast<size_t>(nVol) : 0;
+  if (!validCounts(nV, nVol) || model.Data.size() < vertices * volumes) {
+    ktLogText("The mesh time course holds fewer values than its counts announce.");
+    return false;
+  }
+
+  ktCreateMTCForCurrentSRF(nVol);
+  HostMTC record{};
+  float** table = ktGetMTCOfCurrentSRF(&record);
+  if (table == nullptr) {
+    ktLogText("The host did not create the mesh time course.");
+    return false;
+  }
+  // A host that kept an older time course would have us overrun its table.
+  if (record.nrOfVertices != nV || record.nrOfVolumes != nVol) {
+    ktLogText(formatText(
+        "The host's new mesh time course has %d vertices and %d volumes instead of %d and %d.",
+        record.nrOfVertices, record.nrOfVolumes, nV, nVol));
+    return false;
+  }
+  if (!everyVertexHasValues(table, nV, nVol, "host's new")) return false;
+
+  putHostText(record.mtcFileName, model.FileName);
+  putHostText(record.vtcFileName, model.VTCFileName);
+  putHostText(record.prtFileName, model.PRTFileName);
+  record.nrOfVolumes = nVol;
+  record.nrOfVertices = nV;
+  record.tr = wholeMilliseconds(model.TR);
+  record.created = 1;
+  record.headerFlag = model.HeaderFlag;
+
+  for (size_t first = 0; first < vertices; first += kVertexBlock) {
+    const size_t last = std::min(first + kVertexBlock, vertices);
+    for (size_t v = 0; v < volumes; ++v) {
+      const float* volume = model.Data.data() + v * vertices;
+      for (size_t k = first; k < last; ++k) table[k][v] = volume[k];
+    }
+  }
+  ktSetMTCParametersOfCurrentSRF(&record);
+  return true;
+}
+
+}  // namespace varnel
