@@ -16,7 +16,9 @@ SURFACE = 'surface'              # imported as a surface; values as nibabel read
 BAD_TRIANGLES = 'bad triangles'  # a surface whose triangles name vertices it lacks
 NOT_SUPPORTED = 'GIfTI filetype not supported (check INTENT code by making headerdump).'
 NOT_GIFTI = 'not offered'        # the file dialog's filter (*.gii) does not offer it
-TIME_SERIES_LATER = 'GIFTI time series import is not available in this build.'
+# A time series needs the host's current surface of as many vertices; none is open here.
+TIME_SERIES_WITHOUT_SURFACE = ('The number of vertices of the time series is not equal to '
+                               'number of vertices in surface. Process terminated.')
 PATCHES = 'patches'              # imported as patches, one per label-table entry
 
 # One row per file: what the import makes of it.
@@ -29,7 +31,7 @@ EXPECTED = {
     'external.gii.gz': NOT_GIFTI,
     'gzipbase64.gii': NOT_SUPPORTED,     # NIFTI_INTENT_SHAPE
     'rh.shape.curv.gii': NOT_SUPPORTED,  # NIFTI_INTENT_SHAPE
-    'task.func.gii': TIME_SERIES_LATER,
+    'task.func.gii': TIME_SERIES_WITHOUT_SURFACE,
     'label.gii': PATCHES,
     'rh.aparc.annot.gii': PATCHES,
 }
@@ -82,6 +84,9 @@ class NibabelTestData(VarnelTestCase):
                     intents = {nib.nifti1.intent_codes.label[a.intent]
                                for a in nib.load(os.path.join(self.data, name)).darrays}
                     self.assertFalse(intents & IMPORTED_INTENTS, intents)
+                if outcome == TIME_SERIES_WITHOUT_SURFACE:
+                    self.assertIn('varnel: message: ' + outcome, result.stderr)
+                    continue
                 self.assertIn(outcome + '\n', result.stdout)
 
     def test_every_gifti_file_reports_its_header(self):
