@@ -16,6 +16,7 @@
 #include "gifti/gifti_element_structure.h"
 #include "gifti/gifti_external_data.h"
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_label_colours.h"
 
 namespace varnel {
 namespace {
@@ -77,6 +78,7 @@ class FileCheck {
   long long declaredArrays_ = 0;
   long long arrays_ = 0;
   GiftiArrayAttributes array_;
+  LabelColourCheck labels_;
   std::unique_ptr<GiftiDataCheck> data_;  // of the open Data or MatrixData element
 };
 
@@ -110,6 +112,12 @@ void FileCheck::start(const char* name, const char** attributes) {
       break;
     case GiftiElement::Data:
       startData();
+      break;
+    case GiftiElement::LabelTable:
+      labels_.startTable();
+      break;
+    case GiftiElement::Label:
+      if (!labels_.label(attributes, problem)) stopAtLine(problem);
       break;
     case GiftiElement::MatrixData:
       data_ = std::make_unique<AsciiDataCheck>(kMatrixNumbers, 16, "a 4 x 4 matrix");

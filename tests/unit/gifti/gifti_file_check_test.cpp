@@ -164,6 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"UndeclaredArrayCount", "<GIFTI><DataArray/></GIFTI>",
                   "line 1: NumberOfDataArrays is missing"},
 
+        CheckCase{
+            "LabelsWithoutColours",
+            gifti("<LabelTable><Label Key=\"1\">a</Label><Label Index=\"2\"/></LabelTable>", 0),
+            ""},
+        CheckCase{"LabelWithoutBlue",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Alpha=\"1\"/>"
+                        "</LabelTable>",
+                        0),
+                  "line 2: Label 1 gives some of Red, Green, Blue and Alpha, not all"},
+        CheckCase{"LabelWithoutColourAfterAColouredOne",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"0\" "
+                        "Alpha=\"1\"/><Label Key=\"2\"/></LabelTable>",
+                        0),
+                  "line 2: Label 2 has no colour, but Label 1 has one"},
         CheckCase{"UnknownDataType",
                   gifti(pointsArray("ASCII", "0", "DataType=\"NIFTI_TYPE_FLOAT33\"")),
                   "DataArray 1: unknown DataType \"NIFTI_TYPE_FLOAT33\""},
