@@ -16,7 +16,7 @@
 #include "gifti/gifti_element_structure.h"
 #include "gifti/gifti_external_data.h"
 #include "gifti/gifti_image.h"
-#include "gifti/gifti_label_colours.h"
+#include "gifti/gifti_label_attributes.h"
 
 namespace varnel {
 namespace {
@@ -78,7 +78,7 @@ class FileCheck {
   long long declaredArrays_ = 0;
   long long arrays_ = 0;
   GiftiArrayAttributes array_;
-  LabelColourCheck labels_;
+  LabelAttributeCheck labels_;
   std::unique_ptr<GiftiDataCheck> data_;  // of the open Data or MatrixData element
 };
 

@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "</LabelTable>",
                         0),
                   "line 2: Label 1 gives some of Red, Green, Blue and Alpha, not all"},
+        CheckCase{"LabelWithoutKey",
+                  gifti("<LabelTable><Label Key=\"1\"/><Label Kye=\"2\"/></LabelTable>", 0),
+                  "line 2: Label 2 has no Key"},
         CheckCase{"LabelWithoutColourAfterAColouredOne",
                   gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"0\" "
                         "Alpha=\"1\"/><Label Key=\"2\"/></LabelTable>",

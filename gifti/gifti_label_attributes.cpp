@@ -1,4 +1,4 @@
-#include "gifti/gifti_label_colours.h"
+#include "gifti/gifti_label_attributes.h"
 
 #include <cstring>
 
@@ -6,14 +6,20 @@
 
 namespace varnel {
 
-bool LabelColourCheck::label(const char* const* attributes, std::string& problem) {
+bool LabelAttributeCheck::label(const char* const* attributes, std::string& problem) {
   int channels = 0;
+  bool key = false;
   for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
     for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
       if (std::strcmp(a[0], channel) == 0) ++channels;
     }
+    if (std::strcmp(a[0], "Key") == 0 || std::strcmp(a[0], "Index") == 0) key = true;
   }
   ++labels_;
+  if (!key) {
+    problem = formatText("Label %d has no Key", labels_);
+    return false;
+  }
   if (channels != 0 && channels != 4) {
     problem = formatText("Label %d gives some of Red, Green, Blue and Alpha, not all", labels_);
     return false;

@@ -3,10 +3,11 @@
 
 namespace varnel {
 
-// The colours of the labels of one LabelTable. gifticlib sizes its colour
-// table by the labels that give colours, and the table is read by the label
-// count: every label gives all four of Red, Green, Blue and Alpha, or none does.
-class LabelColourCheck {
+// The attributes of the labels of one LabelTable. gifticlib grows its key and
+// colour tables by the labels that give them, and reads them by the label
+// count: every label has a key (Key, or Index in older files), and every
+// label gives all four of Red, Green, Blue and Alpha, or none does.
+class LabelAttributeCheck {
  public:
   void startTable() { labels_ = 0; }
   // A Label element's attributes, as name, value pairs ending in a null name.
