@@ -46,6 +46,7 @@ class FileCheck {
   static void XMLCALL onText(void* self, const XML_Char* text, int length) {
     static_cast<FileCheck*>(self)->text(text, length);
   }
+  static void XMLCALL onCdataEnd(void* self) { static_cast<FileCheck*>(self)->cdataEnded_ = true; }
   static void XMLCALL onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
                                const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
     static_cast<FileCheck*>(self)->stopAtLine("entity declarations are not read");
@@ -75,6 +76,7 @@ class FileCheck {
   GiftiElementStructure structure_;
   std::string problem_;
   bool failed_ = false;
+  bool cdataEnded_ = false;  // in the current element
   long long declaredArrays_ = 0;
   long long arrays_ = 0;
   GiftiArrayAttributes array_;
@@ -91,6 +93,7 @@ const char* attributeNamed(const char** attributes, const char* name) {
 
 void FileCheck::start(const char* name, const char** attributes) {
   if (failed_) return;
+  cdataEnded_ = false;
   std::string problem;
   if (!structure_.open(name, problem)) {
     stopAtLine(problem);
@@ -167,6 +170,7 @@ void FileCheck::startData() {
 
 void FileCheck::end() {
   if (failed_) return;
+  cdataEnded_ = false;
   const GiftiElement element = structure_.current();
   if (data_ && (element == GiftiElement::Data || element == GiftiElement::MatrixData)) {
     const bool backed = data_->finish();
@@ -187,8 +191,29 @@ void FileCheck::end() {
   }
 }
 
+// gifticlib takes the text of these elements from one CDATA section and
+// crashes on text that follows one.
+bool endsWithCdata(GiftiElement element) {
+  switch (element) {
+    case GiftiElement::Name:
+    case GiftiElement::Value:
+    case GiftiElement::Label:
+    case GiftiElement::DataSpace:
+    case GiftiElement::TransformedSpace:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void FileCheck::text(const char* text, int length) {
-  if (failed_ || !data_ || length <= 0) return;
+  if (failed_ || length <= 0) return;
+  if (cdataEnded_ && structure_.depth() > 0 && endsWithCdata(structure_.current())) {
+    stopAtLine(
+        formatText("text after a CDATA section in %s", giftiElementName(structure_.current())));
+    return;
+  }
+  if (!data_) return;
   if (!data_->take(text, static_cast<size_t>(length))) stopInArray(data_->problem());
 }
 
@@ -200,6 +225,7 @@ bool FileCheck::run(std::FILE* file, std::string& problem) {
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, onStart, onEnd);
   XML_SetCharacterDataHandler(parser_, onText);
+  XML_SetCdataSectionHandler(parser_, nullptr, onCdataEnd);
   XML_SetEntityDeclHandler(parser_, onEntity);
   for (;;) {
     void* buffer = XML_GetBuffer(parser_, kChunkBytes);

@@ -5,8 +5,9 @@ namespace varnel {
 
 // The attributes of the labels of one LabelTable. gifticlib grows its key and
 // colour tables by the labels that give them, and reads them by the label
-// count: every label has a key (Key, or Index in older files), and every
-// label gives all four of Red, Green, Blue and Alpha, or none does.
+// count: every label has a whole-number key (Key, or Index in older files),
+// and every label gives all four of Red, Green, Blue and Alpha as numbers, or
+// none does.
 class LabelAttributeCheck {
  public:
   void startTable() { labels_ = 0; }

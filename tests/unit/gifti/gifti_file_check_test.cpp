@@ -176,6 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LabelWithoutKey",
                   gifti("<LabelTable><Label Key=\"1\"/><Label Kye=\"2\"/></LabelTable>", 0),
                   "line 2: Label 2 has no Key"},
+        CheckCase{"LabelKeyNotAWholeNumber",
+                  gifti("<LabelTable><Label Key=\"x2\"/></LabelTable>", 0),
+                  "line 2: Label 1: Key \"x2\" is not a whole 32-bit number"},
+        CheckCase{"LabelColourNotANumber",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"\" "
+                        "Alpha=\"1\"/></LabelTable>",
+                        0),
+                  "line 2: Label 1: Blue \"\" is not a number"},
+        CheckCase{"TextAfterACdataSection",
+                  gifti("<LabelTable><Label Key=\"1\"><![CDATA[a]]>\n</Label></LabelTable>", 0),
+                  "line 2: text after a CDATA section in Label"},
         CheckCase{"LabelWithoutColourAfterAColouredOne",
                   gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"0\" "
                         "Alpha=\"1\"/><Label Key=\"2\"/></LabelTable>",
