@@ -56,7 +56,25 @@ Base64DataCheck::~Base64DataCheck() = default;
 
 bool Base64DataCheck::take(const char* text, size_t length) {
   unsigned char bytes[3];
+  const auto sextetAt = [text](size_t at) {
+    return kSextets[static_cast<unsigned char>(text[at])];
+  };
   for (size_t i = 0; i < length; ++i) {
+    // The common case first: whole groups of four, without white space or "=".
+    if (sextets_ == 0 && !ended_) {
+      for (; i + 4 <= length; i += 4) {
+        const int a = sextetAt(i), b = sextetAt(i + 1), c = sextetAt(i + 2), d = sextetAt(i + 3);
+        if ((a | b | c | d) < 0) break;
+        decoded_ += 3;
+        if (!compressed_) continue;
+        Inflater& z = *inflater_;
+        if (z.inputLength + 3 > kPieceBytes && !inflatePending()) return false;
+        z.input[z.inputLength++] = static_cast<unsigned char>(a << 2 | b >> 4);
+        z.input[z.inputLength++] = static_cast<unsigned char>(b << 4 | c >> 2);
+        z.input[z.inputLength++] = static_cast<unsigned char>(c << 6 | d);
+      }
+      if (i >= length) break;
+    }
     const signed char sextet = kSextets[static_cast<unsigned char>(text[i])];
     if (sextet == kSpace) continue;
     if (sextet == kNotBase64) {
