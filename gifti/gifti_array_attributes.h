@@ -15,7 +15,8 @@ struct GiftiNumberType {
 };
 
 // A DataArray's attributes as the file check needs them, each one known
-// and in range, the sizes computed without overflow.
+// and in range (every dimension at least 1), the sizes computed without
+// overflow.
 struct GiftiArrayAttributes {
   int datatype = 0;
   GiftiNumberType numbers;  // Kind::None for types ASCII data cannot hold
