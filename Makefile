@@ -1,8 +1,9 @@
 # Entry points of the README: `make demo` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all release asan demo test test-release test-asan windows test-windows format-check bench clean
+.PHONY: all release asan demo test test-release test-asan windows test-windows format-check bench fuzz clean
 
 all: release
 
@@ -51,6 +52,10 @@ bench:
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_BENCH=ON -DVARNEL_BUILD_TESTS=OFF
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash scripts/bench.sh $(BUILD)/bench
+
+fuzz:
+	bash scripts/install-deps.sh test
+	BUILD=$(BUILD) bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 // GIFTI surface import: the order-7 icosphere from a GZipBase64Binary file to
-// SRF, against gifti_tool reading the same file and writing it as ASCII.
+// SRF, the file check included, against gifti_tool reading the same file and
+// writing it as ASCII.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_read.h"
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/module_lookup.h"
@@ -60,8 +62,10 @@ void writeIcosphereGifti(int order) {
   gifti_free_image(image);
 }
 
+// As the import dispatcher reads the file: the check, then gifticlib.
 bool importOnce(const std::string& path) {
-  varnel::GiftiImagePtr image(gifti_read_image(path.c_str(), 1));
+  std::string problem;
+  varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
   if (!image) return false;
   const bool written = varnel::importSurfaceFromGifti(*image, path, false, false, false, nullptr);
   ardanis::clearLog();
@@ -251,7 +255,7 @@ int main(int argc, char** argv) {
   const auto find = [&](const std::string& name) { return collector.seconds(name); };
   const double import7 = find("BM_ImportSurface/7/real_time");
   const double tool = find("BM_GiftiToolToAscii/real_time");
-  std::printf("\nimport of order 7 / gifti_tool to ASCII: %.3f (target at most 1.5)\n",
+  std::printf("\nimport of order 7 / gifti_tool to ASCII: %.3f (target at most 0.6)\n",
               tool > 0 ? import7 / tool : 0.0);
   for (int order : {5, 6, 7}) {
     const double vertices = 10.0 * std::pow(4.0, order) + 2;

@@ -50,6 +50,13 @@ bool convertCoordinates(const giiDataArray& array, std::vector<float>& out, std:
   for (long long row = 0; row < rows; ++row) {
     for (long long column = 0; column < kColumns; ++column) {
       const T value = data[table.index(row, column)];
+      // gifticlib reads "nan" and "inf" as numbers; no vertex can stand there.
+      if (!std::isfinite(value)) {
+        problem = formatText(
+            "The point-set array holds a coordinate of vertex %lld that is not a finite number.",
+            row);
+        return false;
+      }
       if constexpr (!std::is_same_v<T, float>) {
         if (std::isfinite(value) && std::fabs(value) > static_cast<T>(FLT_MAX)) {
           problem = formatText(

@@ -89,7 +89,7 @@ class GiftiReport(VarnelTestCase):
             f.write('<GIFTI Version="1.0"')
         result = varnel('print', '--to-file', path)
         self.assertStatus(result, 1)
-        self.assertIn(f'Error while reading GIfTI file {path}.', result.stdout)
+        self.assertIn(f'GIFTI file {path}, line 1: unclosed token', result.stdout)
         self.assertNotIn('GIfTI filename', result.stdout)
         self.assertFalse(os.path.exists(self.path('broken_info.txt')))
 

@@ -82,7 +82,8 @@ class Dialogs(VarnelTestCase):
             f.write('<GIFTI Version="1.0"><DataArray')
         result = varnel('import', broken)
         self.assertStatus(result, 1)
-        self.assertEqual(result.stdout.splitlines()[-1], f'The GIFTI file {broken} could not be read.')
+        self.assertEqual(result.stdout.splitlines()[-1],
+                         f'GIFTI file {broken}, line 1: NumberOfDataArrays is missing')
 
 
 if __name__ == '__main__':

@@ -141,7 +141,7 @@ TEST_F(GiftiPrint, UnreadableFileIsNamedInOneLine) {
   ardanis::queueFileAnswer(file);
   EXPECT_FALSE(printHeader(kGiftiFileType, true, true, true));
   EXPECT_EQ(ardanis::logLines(),
-            std::vector<std::string>{"Error while reading GIfTI file " + file + "."});
+            std::vector<std::string>{"GIFTI file " + file + ", line 1: unclosed token"});
   EXPECT_FALSE(std::filesystem::exists(path("broken_info.txt")));
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gifti/gifti_classification.h"
@@ -126,12 +128,16 @@ TEST_F(ImportDispatcher, UnreadableColoursFileImportsWithoutColours) {
 TEST_F(ImportDispatcher, UnreadableDataFileFailsWithOneLineNamingIt) {
   const std::string broken = path("broken.surf.gii");
   std::ofstream(broken) << "<GIFTI Version=\"1.0\"";
-  for (const std::string& file : {broken, path("missing.surf.gii")}) {
+  const std::string missing = path("missing.surf.gii");
+  const std::pair<std::string, std::string> files[] = {
+      {broken, "GIFTI file " + broken + ", line 1: unclosed token"},
+      {missing, "The GIFTI file " + missing + " could not be read."},
+  };
+  for (const auto& [file, line] : files) {
     ardanis::resetHost();
     ardanis::queueFileAnswer(file);
     EXPECT_FALSE(importFromGifti(2, true, true, false, false));
-    EXPECT_EQ(ardanis::logLines(),
-              std::vector<std::string>{"The GIFTI file " + file + " could not be read."});
+    EXPECT_EQ(ardanis::logLines(), std::vector<std::string>{line});
   }
 }
 

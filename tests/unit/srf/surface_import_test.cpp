@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,7 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
             "DoubleBeyondFloat",
             {pointSet({0, 0, 1e300, 1, 0, 0, 0, 1, 0, 0, 0, 1}, NIFTI_TYPE_FLOAT64), kTriangles},
             "The point-set array holds a coordinate of vertex 0 beyond the range of 32-bit "
-            "floats."}),
+            "floats."},
+        InputCase{"NotANumberPoint",
+                  {pointSet({0, 0, 0, 1, 0, 0, 0, NAN, 0, 0, 0, 1}), kTriangles},
+                  "The point-set array holds a coordinate of vertex 2 that is not a finite "
+                  "number."},
+        InputCase{"InfiniteDoublePoint",
+                  {pointSet({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -INFINITY}, NIFTI_TYPE_FLOAT64),
+                   kTriangles},
+                  "The point-set array holds a coordinate of vertex 3 that is not a finite "
+                  "number."}),
     [](const ::testing::TestParamInfo<InputCase>& param) { return param.param.name; });
 
 TEST(SurfaceInputGuards, NegativeDimensionsAndUnknownIndexOrdersAreRefused) {

@@ -1,0 +1,230 @@
+#include "gifti/gifti_array_attributes.h"
+
+#include <climits>
+#include <cstring>
+#include <limits>
+
+#include "core/text_format.h"
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+namespace {
+
+struct DataTypeName {
+  const char* name;
+  int code;
+  int bytes;
+  GiftiNumberType::Kind kind;
+  long long lowest;
+  unsigned long long highest;
+};
+
+using Kind = GiftiNumberType::Kind;
+
+// Every type gifticlib reads. ASCII data are counted for the plain number
+// types only: gifticlib's text reading of the others is not relied on.
+const DataTypeName kDataTypes[] = {
+    {"NIFTI_TYPE_INT8", NIFTI_TYPE_INT8, 1, Kind::Signed, INT8_MIN, INT8_MAX},
+    {"NIFTI_TYPE_UINT8", NIFTI_TYPE_UINT8, 1, Kind::Unsigned, 0, UINT8_MAX},
+    {"NIFTI_TYPE_INT16", NIFTI_TYPE_INT16, 2, Kind::Signed, INT16_MIN, INT16_MAX},
+    {"NIFTI_TYPE_UINT16", NIFTI_TYPE_UINT16, 2, Kind::Unsigned, 0, UINT16_MAX},
+    {"NIFTI_TYPE_INT32", NIFTI_TYPE_INT32, 4, Kind::Signed, INT32_MIN, INT32_MAX},
+    {"NIFTI_TYPE_UINT32", NIFTI_TYPE_UINT32, 4, Kind::Unsigned, 0, UINT32_MAX},
+    {"NIFTI_TYPE_INT64", NIFTI_TYPE_INT64, 8, Kind::Signed, INT64_MIN, INT64_MAX},
+    {"NIFTI_TYPE_UINT64", NIFTI_TYPE_UINT64, 8, Kind::Unsigned, 0, UINT64_MAX},
+    {"NIFTI_TYPE_FLOAT32", NIFTI_TYPE_FLOAT32, 4, Kind::Float32, 0, 0},
+    {"NIFTI_TYPE_FLOAT64", NIFTI_TYPE_FLOAT64, 8, Kind::Float64, 0, 0},
+    {"NIFTI_TYPE_FLOAT128", NIFTI_TYPE_FLOAT128, 16, Kind::None, 0, 0},
+    {"NIFTI_TYPE_COMPLEX64", NIFTI_TYPE_COMPLEX64, 8, Kind::None, 0, 0},
+    {"NIFTI_TYPE_COMPLEX128", NIFTI_TYPE_COMPLEX128, 16, Kind::None, 0, 0},
+    {"NIFTI_TYPE_COMPLEX256", NIFTI_TYPE_COMPLEX256, 32, Kind::None, 0, 0},
+    {"NIFTI_TYPE_RGB24", NIFTI_TYPE_RGB24, 3, Kind::None, 0, 0},
+    {"NIFTI_TYPE_RGBA32", NIFTI_TYPE_RGBA32, 4, Kind::None, 0, 0},
+};
+
+struct CodeName {
+  const char* name;
+  int code;
+};
+
+// The names gifticlib writes today, then those of its versions up to 1.08.
+const CodeName kEncodings[] = {
+    {"ASCII", GIFTI_ENCODING_ASCII},
+    {"Base64Binary", GIFTI_ENCODING_B64BIN},
+    {"GZipBase64Binary", GIFTI_ENCODING_B64GZ},
+    {"ExternalFileBinary", GIFTI_ENCODING_EXTBIN},
+    {"GIFTI_ENCODING_ASCII", GIFTI_ENCODING_ASCII},
+    {"GIFTI_ENCODING_B64BIN", GIFTI_ENCODING_B64BIN},
+    {"GIFTI_ENCODING_B64GZ", GIFTI_ENCODING_B64GZ},
+};
+const CodeName kEndians[] = {
+    {"LittleEndian", GIFTI_ENDIAN_LITTLE},
+    {"BigEndian", GIFTI_ENDIAN_BIG},
+    {"GIFTI_ENDIAN_LITTLE", GIFTI_ENDIAN_LITTLE},
+    {"GIFTI_ENDIAN_BIG", GIFTI_ENDIAN_BIG},
+};
+const CodeName kIndexOrders[] = {
+    {"RowMajorOrder", GIFTI_IND_ORD_ROW_MAJOR},
+    {"ColumnMajorOrder", GIFTI_IND_ORD_COL_MAJOR},
+};
+
+const char* attributeValue(const char* const* attributes, const char* name) {
+  for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
+    if (std::strcmp(a[0], name) == 0) return a[1];
+  }
+  return nullptr;
+}
+
+template <size_t N>
+bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value, int& code,
+            std::string& problem) {
+  if (value == nullptr) {
+    problem = formatText("%s is missing", attribute);
+    return false;
+  }
+  for (const CodeName& entry : table) {
+    if (std::strcmp(entry.name, value) == 0) {
+      code = entry.code;
+      return true;
+    }
+  }
+  problem = formatText("unknown %s \"%s\"", attribute, value);
+  return false;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+bool parseWholeNumber(const char* text, long long highest, long long& value) {
+  const char* p = text;
+  while (isSpace(*p)) ++p;
+  if (*p < '0' || *p > '9') return false;
+  long long result = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const int digit = *p - '0';
+    if (digit > highest || result > (highest - digit) / 10) return false;
+    result = result * 10 + digit;
+  }
+  while (isSpace(*p)) ++p;
+  if (*p != '\0') return false;
+  value = result;
+  return true;
+}
+
+bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& array,
+                         std::string& problem) {
+  const char* type = attributeValue(attributes, "DataType");
+  if (type == nullptr) {
+    problem = "DataType is missing";
+    return false;
+  }
+  const DataTypeName* known = nullptr;
+  for (const DataTypeName& entry : kDataTypes) {
+    if (std::strcmp(entry.name, type) == 0) known = &entry;
+  }
+  if (known == nullptr) {
+    problem = formatText("unknown DataType \"%s\"", type);
+    return false;
+  }
+  array.datatype = known->code;
+  array.bytesPerValue = known->bytes;
+  array.numbers = {known->kind, known->lowest, known->highest, known->name};
+
+  int order = 0;
+  if (!lookUp(kEncodings, "Encoding", attributeValue(attributes, "Encoding"), array.encoding,
+              problem) ||
+      !lookUp(kIndexOrders, "ArrayIndexingOrder", attributeValue(attributes, "ArrayIndexingOrder"),
+              order, problem)) {
+    return false;
+  }
+  // Binary data are swapped by it: a missing byte order would read as the wrong one.
+  const char* endian = attributeValue(attributes, "Endian");
+  array.endian = 0;
+  if ((endian != nullptr || array.encoding != GIFTI_ENCODING_ASCII) &&
+      !lookUp(kEndians, "Endian", endian, array.endian, problem)) {
+    return false;
+  }
+  if (array.encoding == GIFTI_ENCODING_ASCII && array.numbers.kind == Kind::None) {
+    problem = formatText("ASCII data of %s are not read", known->name);
+    return false;
+  }
+
+  const char* dimensionality = attributeValue(attributes, "Dimensionality");
+  long long count = 0;
+  if (dimensionality == nullptr) {
+    problem = "Dimensionality is missing";
+    return false;
+  }
+  if (!parseWholeNumber(dimensionality, GIFTI_DARRAY_DIM_LEN, count) || count < 1) {
+    problem =
+        formatText("Dimensionality \"%s\" is not 1 to %d", dimensionality, GIFTI_DARRAY_DIM_LEN);
+    return false;
+  }
+  array.dimensionality = static_cast<int>(count);
+  // gifticlib keeps each dimension in an int and the value count in a long
+  // long; the byte count must fit as well.
+  long long values = 1;
+  bool tooLarge = false;
+  for (int k = 0; k < array.dimensionality; ++k) {
+    const std::string name = "Dim" + std::to_string(k);
+    const char* dim = attributeValue(attributes, name.c_str());
+    if (dim == nullptr) {
+      problem = name + " is missing";
+      return false;
+    }
+    long long size = 0;
+    if (!parseWholeNumber(dim, std::numeric_limits<long long>::max(), size)) {
+      problem = formatText("%s \"%s\" is not a whole non-negative number", name.c_str(), dim);
+      return false;
+    }
+    // gifticlib takes an empty dimension for a bad one and leaves the data unread.
+    if (size == 0) {
+      problem = formatText("%s is 0, so the array holds no values", name.c_str());
+      return false;
+    }
+    if (size > INT_MAX) {
+      problem = formatText("%s \"%s\" is larger than %d", name.c_str(), dim, INT_MAX);
+      return false;
+    }
+    array.dims[k] = size;
+    tooLarge = tooLarge || __builtin_mul_overflow(values, size, &values);
+  }
+  long long bytes = 0;
+  if (tooLarge ||
+      __builtin_mul_overflow(values, static_cast<long long>(array.bytesPerValue), &bytes)) {
+    problem = formatText("dimensions %s are too large", dimensionsText(array).c_str());
+    return false;
+  }
+  array.valueCount = values;
+  array.byteCount = bytes;
+
+  if (array.encoding == GIFTI_ENCODING_EXTBIN) {
+    const char* name = attributeValue(attributes, "ExternalFileName");
+    if (name == nullptr || *name == '\0') {
+      problem = "ExternalFileName is missing";
+      return false;
+    }
+    array.externalFileName = name;
+    const char* offset = attributeValue(attributes, "ExternalFileOffset");
+    array.externalFileOffset = 0;
+    const bool empty = offset == nullptr || offset[std::strspn(offset, " \t\r\n")] == '\0';
+    if (!empty && !parseWholeNumber(offset, std::numeric_limits<long long>::max(),
+                                    array.externalFileOffset)) {
+      problem = formatText("ExternalFileOffset \"%s\" is not a whole non-negative number", offset);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string dimensionsText(const GiftiArrayAttributes& array) {
+  std::string text;
+  for (int k = 0; k < array.dimensionality; ++k) {
+    if (k > 0) text += " x ";
+    text += std::to_string(array.dims[k]);
+  }
+  return text;
+}
+
+}  // namespace varnel

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace varnel {
+
+// How the numbers of a data type are written as text, for counting an ASCII
+// block: whole numbers within [lowest, highest], or floats of one width.
+struct GiftiNumberType {
+  enum class Kind { None, Signed, Unsigned, Float32, Float64 };
+  Kind kind = Kind::None;
+  long long lowest = 0;
+  unsigned long long highest = 0;
+  const char* name = "";  // the DataType name, "NIFTI_TYPE_INT32"
+};
+
+// A DataArray's attributes as the file check needs them, each one known
+// and in range (every dimension at least 1), the sizes computed without
+// overflow.
+struct GiftiArrayAttributes {
+  int datatype = 0;
+  GiftiNumberType numbers;  // Kind::None for types ASCII data cannot hold
+  int bytesPerValue = 0;
+  int encoding = 0;  // GIFTI_ENCODING_*
+  int endian = 0;    // GIFTI_ENDIAN_*, 0 when absent (allowed for ASCII only)
+  int dimensionality = 0;
+  long long dims[6] = {0, 0, 0, 0, 0, 0};
+  long long valueCount = 0;
+  long long byteCount = 0;
+  std::string externalFileName;  // as written in the file
+  long long externalFileOffset = 0;
+};
+
+// Reads the attributes of a DataArray element, given as name, value pairs
+// ending in a null name. The older gifticlib names of encodings and byte
+// orders are accepted. False with `problem` ("Dim1 is missing") otherwise.
+bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& array,
+                         std::string& problem);
+
+// "642 x 3": the dimensions as the failure lines show them.
+std::string dimensionsText(const GiftiArrayAttributes& array);
+
+// A whole non-negative number of at most `highest`, digits only, with
+// surrounding white space allowed (as gifticlib reads it).
+bool parseWholeNumber(const char* text, long long highest, long long& value);
+
+}  // namespace varnel

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "gifti/gifti_array_attributes.h"
+#include "gifti/gifti_data_check.h"
+
+namespace varnel {
+
+// An ASCII data block: exactly `expected` numbers separated by white space,
+// each one of the type (whole numbers in its range; floats within its
+// range, NaN and infinities allowed). `what` is what the count must fit,
+// for the failure line: "1283 numbers for dimensions 642 x 3".
+class AsciiDataCheck : public GiftiDataCheck {
+ public:
+  AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what);
+  bool take(const char* text, size_t length) override;
+  bool finish() override;
+
+  // Longer numbers are refused: the check keeps one at most, in a fixed buffer.
+  static constexpr size_t kLongestNumber = 128;
+
+ private:
+  bool append(const char* text, size_t length);
+  bool endNumber();
+
+  GiftiNumberType type_;
+  long long expected_;
+  std::string what_;
+  long long count_ = 0;
+  char number_[kLongestNumber];
+  size_t numberLength_ = 0;
+};
+
+}  // namespace varnel

@@ -1,0 +1,167 @@
+#include "gifti/gifti_base64_data.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+
+#include "core/text_format.h"
+
+namespace varnel {
+namespace {
+
+constexpr signed char kNotBase64 = -1;
+constexpr signed char kPadding = -2;
+constexpr signed char kSpace = -3;
+
+constexpr std::array<signed char, 256> makeSextets() {
+  std::array<signed char, 256> table{};
+  for (auto& entry : table) entry = kNotBase64;
+  const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+  table['='] = kPadding;
+  for (char c : {' ', '\t', '\n', '\r'}) table[static_cast<unsigned char>(c)] = kSpace;
+  return table;
+}
+constexpr std::array<signed char, 256> kSextets = makeSextets();
+
+constexpr size_t kPieceBytes = 64 * 1024;
+
+}  // namespace
+
+// zlib's stream with a fixed input piece and a scratch output that is
+// overwritten on every call: memory stays the same whatever the data.
+struct Base64DataCheck::Inflater {
+  z_stream stream{};
+  bool ready = false;
+  bool ended = false;
+  long long inflated = 0;
+  unsigned char input[kPieceBytes];
+  size_t inputLength = 0;
+  unsigned char output[kPieceBytes];
+
+  Inflater() { ready = inflateInit(&stream) == Z_OK; }
+  ~Inflater() {
+    if (ready) inflateEnd(&stream);
+  }
+};
+
+Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::string what)
+    : expected_(expectedBytes), compressed_(compressed), what_(std::move(what)) {
+  if (compressed_) inflater_ = std::make_unique<Inflater>();
+}
+
+Base64DataCheck::~Base64DataCheck() = default;
+
+bool Base64DataCheck::take(const char* text, size_t length) {
+  unsigned char bytes[3];
+  const auto sextetAt = [text](size_t at) {
+    return kSextets[static_cast<unsigned char>(text[at])];
+  };
+  for (size_t i = 0; i < length; ++i) {
+    // The common case first: whole groups of four, without white space or "=".
+    if (sextets_ == 0 && !ended_) {
+      for (; i + 4 <= length; i += 4) {
+        const int a = sextetAt(i), b = sextetAt(i + 1), c = sextetAt(i + 2), d = sextetAt(i + 3);
+        if ((a | b | c | d) < 0) break;
+        decoded_ += 3;
+        if (!compressed_) continue;
+        Inflater& z = *inflater_;
+        if (z.inputLength + 3 > kPieceBytes && !inflatePending()) return false;
+        z.input[z.inputLength++] = static_cast<unsigned char>(a << 2 | b >> 4);
+        z.input[z.inputLength++] = static_cast<unsigned char>(b << 4 | c >> 2);
+        z.input[z.inputLength++] = static_cast<unsigned char>(c << 6 | d);
+      }
+      if (i >= length) break;
+    }
+    const signed char sextet = kSextets[static_cast<unsigned char>(text[i])];
+    if (sextet == kSpace) continue;
+    if (sextet == kNotBase64) {
+      return fail(formatText("a character that is not Base64 (code %d) in the data",
+                             static_cast<unsigned char>(text[i])));
+    }
+    if (ended_) return fail("Base64 data go on after their closing \"=\"");
+    if (sextet == kPadding) {
+      // "=" completes a group of two or three characters.
+      if (sextets_ + padding_ < 2) return fail("a misplaced \"=\" in the Base64 data");
+      ++padding_;
+    } else {
+      if (padding_ > 0) return fail("Base64 data go on after their closing \"=\"");
+      group_ = (group_ << 6) | static_cast<uint32_t>(sextet);
+      ++sextets_;
+    }
+    if (sextets_ + padding_ < 4) continue;
+    group_ <<= 6 * padding_;
+    bytes[0] = static_cast<unsigned char>(group_ >> 16);
+    bytes[1] = static_cast<unsigned char>(group_ >> 8);
+    bytes[2] = static_cast<unsigned char>(group_);
+    const int count = 3 - padding_;
+    ended_ = padding_ > 0;
+    group_ = 0;
+    sextets_ = 0;
+    padding_ = 0;
+    decoded_ += count;
+    if (compressed_ && !putBytes(bytes, count)) return false;
+  }
+  return true;
+}
+
+bool Base64DataCheck::putBytes(const unsigned char* bytes, int count) {
+  Inflater& z = *inflater_;
+  if (z.inputLength + static_cast<size_t>(count) > kPieceBytes && !inflatePending()) return false;
+  std::memcpy(z.input + z.inputLength, bytes, static_cast<size_t>(count));
+  z.inputLength += static_cast<size_t>(count);
+  return true;
+}
+
+bool Base64DataCheck::inflatePending() {
+  Inflater& z = *inflater_;
+  if (!z.ready) return fail("no memory to inflate the compressed data");
+  if (z.inputLength == 0) return true;
+  if (z.ended) return fail("data after the end of the compressed stream");
+  z.stream.next_in = z.input;
+  z.stream.avail_in = static_cast<uInt>(z.inputLength);
+  z.inputLength = 0;
+  for (;;) {
+    z.stream.next_out = z.output;
+    z.stream.avail_out = sizeof z.output;
+    const int result = inflate(&z.stream, Z_NO_FLUSH);
+    z.inflated += static_cast<long long>(sizeof z.output - z.stream.avail_out);
+    if (z.inflated > expected_) {
+      return fail(
+          formatText("compressed data of more than %lld bytes for %s", expected_, what_.c_str()));
+    }
+    if (result == Z_STREAM_END) {
+      z.ended = true;
+      if (z.stream.avail_in > 0) return fail("data after the end of the compressed stream");
+      return true;
+    }
+    // zlib waits for more input.
+    if (result == Z_BUF_ERROR) return true;
+    if (result != Z_OK) {
+      return fail(formatText("compressed data damaged (%s)",
+                             z.stream.msg != nullptr ? z.stream.msg : "not a zlib stream"));
+    }
+    // Output that did not fit comes with the next call.
+    if (z.stream.avail_in == 0 && z.stream.avail_out > 0) return true;
+  }
+}
+
+bool Base64DataCheck::finish() {
+  if (sextets_ + padding_ > 0) return fail("Base64 data cut short inside a group of four");
+  if (!compressed_) {
+    if (decoded_ == expected_) return true;
+    return fail(formatText("Base64 data of %lld bytes for %s, which take %lld", decoded_,
+                           what_.c_str(), expected_));
+  }
+  if (!inflatePending()) return false;
+  const Inflater& z = *inflater_;
+  // Everything has been given to zlib and it still waits for more.
+  if (!z.ended) return fail(formatText("compressed data cut short after %lld bytes", z.inflated));
+  if (z.inflated == expected_) return true;
+  return fail(formatText("compressed data of %lld bytes for %s, which take %lld", z.inflated,
+                         what_.c_str(), expected_));
+}
+
+}  // namespace varnel

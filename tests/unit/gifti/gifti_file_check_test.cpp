@@ -1,0 +1,343 @@
+#include "gifti/gifti_file_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import_test_images.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string base64(const std::string& bytes) {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kAlphabet[(group >> 18) & 63];
+    out += kAlphabet[(group >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+  }
+  return out;
+}
+
+std::string zlibStream(const std::string& bytes) {
+  uLongf length = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(length, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &length,
+           reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()));
+  out.resize(length);
+  return out;
+}
+
+// The bytes of n little-endian float32 values 0, 1, 2...
+std::string floatBytes(size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    const float value = static_cast<float>(i);
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  return out;
+}
+
+const char kIdentity[] =
+    "<CoordinateSystemTransformMatrix><DataSpace>NIFTI_XFORM_UNKNOWN</DataSpace>"
+    "<TransformedSpace>NIFTI_XFORM_UNKNOWN</TransformedSpace>"
+    "<MatrixData>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</MatrixData>"
+    "</CoordinateSystemTransformMatrix>";
+
+// A DataArray of two float32 points in the given encoding, its attributes
+// and its data replaceable.
+std::string pointsArray(const std::string& encoding = "ASCII",
+                        const std::string& data = "0 1 2 3 4 5",
+                        const std::string& attributes =
+                            "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" Dim0=\"2\" "
+                            "Dim1=\"3\"") {
+  return "<DataArray Intent=\"NIFTI_INTENT_POINTSET\" ArrayIndexingOrder=\"RowMajorOrder\" " +
+         attributes + " Encoding=\"" + encoding + "\" Endian=\"LittleEndian\">" + kIdentity +
+         "<Data>" + data + "</Data></DataArray>";
+}
+
+// One-dimensional arrays of a type, for the ASCII number checks.
+std::string valuesArray(const std::string& type, const std::string& data, int count) {
+  return pointsArray(
+      "ASCII", data,
+      "DataType=\"" + type + "\" Dimensionality=\"1\" Dim0=\"" + std::to_string(count) + "\"");
+}
+
+std::string gifti(const std::string& body, int arrays = 1) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GIFTI Version=\"1.0\" "
+         "NumberOfDataArrays=\"" +
+         std::to_string(arrays) +
+         "\"><MetaData><MD><Name>a</Name><Value>b</Value></MD></MetaData>" + body + "</GIFTI>";
+}
+
+class GiftiFileCheck : public ImportHostTest {
+ protected:
+  // The problem the check finds in the text, "" when it passes.
+  std::string problemOf(const std::string& text, const std::string& name = "case.gii") {
+    const std::string file = path(name);
+    std::ofstream(file, std::ios::binary) << text;
+    std::string problem;
+    const bool sound = checkGiftiFile(file, problem);
+    EXPECT_EQ(sound, problem.empty()) << problem;
+    return sound ? "" : problem;
+  }
+};
+
+struct CheckCase {
+  const char* name;
+  std::string text;
+  std::string problem;  // empty: the file passes
+};
+
+class GiftiFileCheckCases : public GiftiFileCheck,
+                            public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(GiftiFileCheckCases, FindsTheProblem) {
+  EXPECT_EQ(problemOf(GetParam().text), GetParam().problem);
+}
+
+const std::string kFloats = floatBytes(6);
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GiftiFileCheckCases,
+    ::testing::Values(
+        CheckCase{"AsciiPoints", gifti(pointsArray()), ""},
+        CheckCase{"Base64Points", gifti(pointsArray("Base64Binary", base64(kFloats))), ""},
+        CheckCase{"GZipPoints", gifti(pointsArray("GZipBase64Binary", base64(zlibStream(kFloats)))),
+                  ""},
+        CheckCase{"OlderEncodingNames",
+                  gifti(pointsArray("GIFTI_ENCODING_B64GZ", base64(zlibStream(kFloats))) +
+                            pointsArray("GIFTI_ENCODING_B64BIN", base64(kFloats)) +
+                            pointsArray("GIFTI_ENCODING_ASCII"),
+                        3),
+                  ""},
+        CheckCase{"Base64BrokenByLines",
+                  gifti(pointsArray("Base64Binary", "AAAAAAAA\ngD8AAABAAABA\r\nQAAAgEAAAKBA")), ""},
+        CheckCase{"NumbersInCdataAndEntities",
+                  gifti(pointsArray("ASCII", "<![CDATA[0 1]]>&#32;2 3\t+4 -5e0")), ""},
+        CheckCase{"FloatNotationsAndSpecialValues",
+                  gifti(valuesArray("NIFTI_TYPE_FLOAT32", "1e-50 .5 5. nan -inf 3.4028235e38", 6)),
+                  ""},
+        CheckCase{"WholeNumbersAtTheEndsOfTheirTypes",
+                  gifti(valuesArray("NIFTI_TYPE_INT8", "-128 127", 2) +
+                            valuesArray("NIFTI_TYPE_UINT64", "18446744073709551615 +0", 2),
+                        2),
+                  ""},
+
+        CheckCase{"NotXml", gifti(pointsArray()).substr(0, 60), "line 2: unclosed token"},
+        CheckCase{"UnknownRoot", "<GIFTY NumberOfDataArrays=\"0\"/>",
+                  "line 1: the root element is GIFTY, not GIFTI"},
+        CheckCase{"UnknownElement", gifti("<Extra/>", 0), "line 2: unknown element Extra"},
+        CheckCase{"SecondMetaData", gifti("<MetaData/>", 0),
+                  "line 2: more than one MetaData in GIFTI"},
+        CheckCase{"MetaDataNested", "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MetaData/>",
+                  "line 1: MetaData inside MetaData"},
+        CheckCase{"DataOutsideDataArray", gifti("<Data>1</Data>", 0), "line 2: Data inside GIFTI"},
+        CheckCase{"MdWithoutValue",
+                  "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MD><Name>a</Name></MD>",
+                  "line 1: MD without Value"},
+        CheckCase{"ArrayWithoutData",
+                  gifti("<DataArray DataType=\"NIFTI_TYPE_INT32\" Encoding=\"ASCII\" "
+                        "ArrayIndexingOrder=\"RowMajorOrder\" Dimensionality=\"1\" "
+                        "Dim0=\"1\"></DataArray>"),
+                  "line 2: DataArray without Data"},
+        CheckCase{"EntityDeclaration", "<!DOCTYPE GIFTI [<!ENTITY a \"aaaa\">]>\n" + gifti("", 0),
+                  "line 1: entity declarations are not read"},
+        CheckCase{"FewerArraysThanDeclared", gifti(pointsArray(), 2),
+                  "NumberOfDataArrays is 2, but the file holds 1"},
+        CheckCase{"MoreArraysThanDeclared", gifti(pointsArray() + pointsArray(), 1),
+                  "line 2: more DataArrays than NumberOfDataArrays (1)"},
+        CheckCase{"UndeclaredArrayCount", "<GIFTI><DataArray/></GIFTI>",
+                  "line 1: NumberOfDataArrays is missing"},
+
+        CheckCase{
+            "LabelsWithoutColours",
+            gifti("<LabelTable><Label Key=\"1\">a</Label><Label Index=\"2\"/></LabelTable>", 0),
+            ""},
+        CheckCase{"LabelWithoutBlue",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Alpha=\"1\"/>"
+                        "</LabelTable>",
+                        0),
+                  "line 2: Label 1 gives some of Red, Green, Blue and Alpha, not all"},
+        CheckCase{"LabelWithoutKey",
+                  gifti("<LabelTable><Label Key=\"1\"/><Label Kye=\"2\"/></LabelTable>", 0),
+                  "line 2: Label 2 has no Key"},
+        CheckCase{"LabelKeyNotAWholeNumber",
+                  gifti("<LabelTable><Label Key=\"x2\"/></LabelTable>", 0),
+                  "line 2: Label 1: Key \"x2\" is not a whole 32-bit number"},
+        CheckCase{"LabelColourNotANumber",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"\" "
+                        "Alpha=\"1\"/></LabelTable>",
+                        0),
+                  "line 2: Label 1: Blue \"\" is not a number"},
+        CheckCase{"TextAfterACdataSection",
+                  gifti("<LabelTable><Label Key=\"1\"><![CDATA[a]]>\n</Label></LabelTable>", 0),
+                  "line 2: text after a CDATA section in Label"},
+        CheckCase{"LabelWithoutColourAfterAColouredOne",
+                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"0\" "
+                        "Alpha=\"1\"/><Label Key=\"2\"/></LabelTable>",
+                        0),
+                  "line 2: Label 2 has no colour, but Label 1 has one"},
+        CheckCase{"UnknownDataType",
+                  gifti(pointsArray("ASCII", "0", "DataType=\"NIFTI_TYPE_FLOAT33\"")),
+                  "DataArray 1: unknown DataType \"NIFTI_TYPE_FLOAT33\""},
+        CheckCase{"UnknownEncoding", gifti(pointsArray("Base64")),
+                  "DataArray 1: unknown Encoding \"Base64\""},
+        CheckCase{"AsciiOfComplexNumbers",
+                  gifti(pointsArray("ASCII", "0", "DataType=\"NIFTI_TYPE_COMPLEX64\"")),
+                  "DataArray 1: ASCII data of NIFTI_TYPE_COMPLEX64 are not read"},
+        CheckCase{"SevenDimensions",
+                  gifti(pointsArray("ASCII", "0",
+                                    "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"7\"")),
+                  "DataArray 1: Dimensionality \"7\" is not 1 to 6"},
+        CheckCase{"MissingDimension",
+                  gifti(pointsArray("ASCII", "0",
+                                    "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" "
+                                    "Dim0=\"2\"")),
+                  "DataArray 1: Dim1 is missing"},
+        CheckCase{"NegativeDimension",
+                  gifti(pointsArray("ASCII", "0",
+                                    "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" "
+                                    "Dim0=\"-1\"")),
+                  "DataArray 1: Dim0 \"-1\" is not a whole non-negative number"},
+        CheckCase{"ByteCountBeyondAnyMemory",
+                  gifti(pointsArray("Base64Binary", "",
+                                    "DataType=\"NIFTI_TYPE_FLOAT64\" Dimensionality=\"3\" "
+                                    "Dim0=\"2147483647\" Dim1=\"2147483647\" Dim2=\"2147483647\"")),
+                  "DataArray 1: dimensions 2147483647 x 2147483647 x 2147483647 are too large"},
+        CheckCase{"BinaryWithoutByteOrder",
+                  gifti("<DataArray DataType=\"NIFTI_TYPE_INT32\" Encoding=\"Base64Binary\" "
+                        "ArrayIndexingOrder=\"RowMajorOrder\" Dimensionality=\"1\" "
+                        "Dim0=\"1\"><Data>AAAAAA==</Data></DataArray>"),
+                  "DataArray 1: Endian is missing"},
+
+        CheckCase{"MatrixOfFifteenNumbers",
+                  gifti(pointsArray()).replace(gifti(pointsArray()).find(" 0 0 0 1<"), 2, ""),
+                  "DataArray 1: 15 numbers for a 4 x 4 matrix"},
+        CheckCase{"WholeNumberOutOfRange", gifti(valuesArray("NIFTI_TYPE_INT8", "1 128", 2)),
+                  "DataArray 1: number 2 (\"128\") is not a whole number in the range of "
+                  "NIFTI_TYPE_INT8"},
+        CheckCase{"NegativeUnsigned", gifti(valuesArray("NIFTI_TYPE_UINT8", "-1", 1)),
+                  "DataArray 1: number 1 (\"-1\") is not a whole number in the range of "
+                  "NIFTI_TYPE_UINT8"},
+        CheckCase{"TwoSigns", gifti(valuesArray("NIFTI_TYPE_INT32", "+-1", 1)),
+                  "DataArray 1: number 1 (\"+-1\") is not a whole number in the range of "
+                  "NIFTI_TYPE_INT32"},
+        CheckCase{"FloatBeyondItsType", gifti(valuesArray("NIFTI_TYPE_FLOAT32", "1e39", 1)),
+                  "DataArray 1: number 1 (\"1e39\") is not a number of NIFTI_TYPE_FLOAT32"},
+        CheckCase{"HexadecimalFloat", gifti(valuesArray("NIFTI_TYPE_FLOAT64", "0x10", 1)),
+                  "DataArray 1: number 1 (\"0x10\") is not a number of NIFTI_TYPE_FLOAT64"},
+        CheckCase{"CommaBetweenNumbers", gifti(valuesArray("NIFTI_TYPE_FLOAT64", "1,2", 2)),
+                  "DataArray 1: number 1 (\"1,2\") is not a number of NIFTI_TYPE_FLOAT64"},
+        CheckCase{"OverlongNumber",
+                  gifti(valuesArray("NIFTI_TYPE_FLOAT64", "1" + std::string(200, '0'), 1)),
+                  "DataArray 1: number 1 is longer than 128 characters"},
+
+        CheckCase{"NotBase64", gifti(pointsArray("Base64Binary", "AAAA*AAA")),
+                  "DataArray 1: a character that is not Base64 (code 42) in the data"},
+        CheckCase{"Base64AfterPadding", gifti(pointsArray("Base64Binary", "AA==AAAA")),
+                  "DataArray 1: Base64 data go on after their closing \"=\""},
+        CheckCase{"Base64CutInsideAGroup",
+                  gifti(pointsArray("Base64Binary", base64(kFloats).substr(0, 10))),
+                  "DataArray 1: Base64 data cut short inside a group of four"},
+        CheckCase{"CompressedDataWithTrailingBytes",
+                  gifti(pointsArray("GZipBase64Binary", base64(zlibStream(kFloats) + "xyz"))),
+                  "DataArray 1: data after the end of the compressed stream"},
+        CheckCase{"GzipInsteadOfZlib",
+                  gifti(pointsArray("GZipBase64Binary", base64("\x1f\x8b\x08\x00" + kFloats))),
+                  "DataArray 1: compressed data damaged (incorrect header check)"}),
+    [](const ::testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
+
+// The pieces the file is read in must not matter: numbers and Base64 groups
+// that straddle them are read whole, and a fault at the very end is found.
+TEST_F(GiftiFileCheck, ReadsDataAcrossPieces) {
+  constexpr int kValues = 60000;  // ASCII text and Base64 of several pieces each
+  std::string numbers;
+  for (int i = 0; i < kValues; ++i) numbers += std::to_string(i * 7) + ".125 ";
+  const std::string dims = "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" Dim0=\"" +
+                           std::to_string(kValues) + "\"";
+  const std::string binary = floatBytes(kValues);
+  EXPECT_EQ(problemOf(gifti(pointsArray("ASCII", numbers, dims) +
+                                pointsArray("Base64Binary", base64(binary), dims) +
+                                pointsArray("GZipBase64Binary", base64(zlibStream(binary)), dims),
+                            3)),
+            "");
+  EXPECT_EQ(problemOf(gifti(pointsArray("ASCII", numbers + "x", dims))),
+            "DataArray 1: number 60001 (\"x\") is not a number of NIFTI_TYPE_FLOAT32");
+  EXPECT_EQ(problemOf(gifti(pointsArray("Base64Binary", base64(binary + "abc"), dims))),
+            "DataArray 1: Base64 data of 240003 bytes for dimensions 60000 of "
+            "NIFTI_TYPE_FLOAT32, which take 240000");
+}
+
+// Files as gifticlib writes them, in every encoding, and the files of other
+// writers that nibabel ships for its own tests.
+TEST_F(GiftiFileCheck, PassesFilesOfOtherWriters) {
+  for (int encoding : {GIFTI_ENCODING_ASCII, GIFTI_ENCODING_B64BIN, GIFTI_ENCODING_B64GZ}) {
+    GiftiImagePtr image = makeImage(
+        {pointSet(tetrahedronPoints()), triangleArray(tetrahedronTriangles()), labelArray({1, 2})});
+    setLabelTable(*image, {{1, 1, 0, 0, 1}, {2, 0, 1, 0, 1}});
+    for (int i = 0; i < image->numDA; ++i) image->darray[i]->encoding = encoding;
+    const std::string file = write(*image, "tet" + std::to_string(encoding) + ".gii");
+    std::string problem;
+    EXPECT_TRUE(checkGiftiFile(file, problem)) << problem;
+  }
+  const fs::path shipped = "/usr/lib/python3/dist-packages/nibabel/gifti/tests/data";
+  for (const char* name :
+       {"ascii.gii", "base64bin.gii", "gzipbase64.gii", "external.gii", "label.gii",
+        "rh.shape.curv.gii", "task.func.gii", "rh.aparc.annot.gii"}) {
+    std::string problem;
+    EXPECT_TRUE(checkGiftiFile((shipped / name).string(), problem)) << name << ": " << problem;
+  }
+}
+
+class ExternalData : public GiftiFileCheck {
+ protected:
+  // Two points whose 24 bytes are read from `name` at `offset`.
+  std::string externalArray(const std::string& name, const std::string& offset = "0") {
+    return gifti(pointsArray("ExternalFileBinary", "",
+                             "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" Dim0=\"2\" "
+                             "Dim1=\"3\" ExternalFileName=\"" +
+                                 name + "\" ExternalFileOffset=\"" + offset + "\""));
+  }
+};
+
+TEST_F(ExternalData, IsFoundBesideTheFileWhateverTheCurrentFolder) {
+  std::ofstream(path("points.dat"), std::ios::binary) << floatBytes(8);
+  EXPECT_EQ(problemOf(externalArray("points.dat", "8")), "");
+  EXPECT_EQ(problemOf(externalArray(path("points.dat"))), "");
+  EXPECT_EQ(problemOf(externalArray("points.dat", "9")),
+            "DataArray 1: external data file " + path("points.dat") +
+                " holds 32 bytes, too few for 24 from offset 9");
+}
+
+TEST_F(ExternalData, MustBeARegularFile) {
+  fs::create_directory(path("folder.dat"));
+  ASSERT_EQ(mkfifo(path("pipe.dat").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"missing.dat", " is missing"},
+      {"folder.dat", " is not a regular file"},
+      {"pipe.dat", " is not a regular file"},
+  };
+  for (const auto& [name, what] : cases) {
+    EXPECT_EQ(problemOf(externalArray(name)),
+              "DataArray 1: external data file " + path(name) + what);
+  }
+  EXPECT_EQ(problemOf(externalArray("")), "DataArray 1: ExternalFileName is missing");
+}
+
+}  // namespace
+}  // namespace varnel
