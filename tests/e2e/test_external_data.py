@@ -106,8 +106,10 @@ class ExternalData(VarnelTestCase):
                     with open(data, 'wb') as f:
                         f.write(content)
                 array = 1 if content is None else 2
-                line = (f'GIFTI file {self.gifti}, DataArray {array}: its external data file '
-                        f'{data} cannot be read\n')
+                problem = ('is missing' if content is None else
+                           f'holds {len(content)} bytes, too few for 48 from offset 48')
+                line = (f'GIFTI file {self.gifti}, DataArray {array}: external data file '
+                        f'{data} {problem}\n')
                 for command in (['import'], ['print', '--to-file']):
                     result = varnel(*command, self.gifti, cwd=self.elsewhere)
                     self.assertStatus(result, 1)
