@@ -7,7 +7,8 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_write.h"
+#include "gifti/gifti_array_shape.h"
+#include "gifti/gifti_export_write.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/mtc_io.h"
 #include "mtc/mtc_report.h"
@@ -20,20 +21,6 @@ bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
 }
 
 // One volume: a 1-D float array of nV values, ASCII, little-endian, row-major.
-void shapeVolume(giiDataArray& array, int32_t vertices) {
-  array.intent = NIFTI_INTENT_TIME_SERIES;
-  array.datatype = NIFTI_TYPE_FLOAT32;
-  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
-  array.num_dim = 1;
-  std::fill(std::begin(array.dims), std::end(array.dims), 0);
-  array.dims[0] = vertices;
-  array.encoding = GIFTI_ENCODING_ASCII;
-  array.endian = GIFTI_ENDIAN_LITTLE;
-  array.ext_offset = 0;
-  array.nbyper = 4;
-  array.nvals = vertices;
-}
-
 }  // namespace
 
 GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
@@ -58,7 +45,7 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
   for (int i = 0; i < nVol; ++i) {
     ktLogText(formatText("Adding mesh time course of volume: %d", i + 1));
     giiDataArray& array = *image->darray[i];
-    shapeVolume(array, nV);
+    shapeAsciiArray(array, NIFTI_INTENT_TIME_SERIES, NIFTI_TYPE_FLOAT32, nV);
     if (gifti_alloc_DA_data(image.get(), &i, 1) != 0 || array.data == nullptr) return nullptr;
     std::memcpy(array.data, m.Data.data() + static_cast<size_t>(i) * vertices,
                 vertices * sizeof(float));
@@ -74,13 +61,7 @@ bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBina
   reportMTCHeader(model, false, true);
 
   GiftiImagePtr image = buildTimeCourseImage(model);
-  const std::string output = nameWithSuffix(model.FileName, ".time.gii");
-  if (!image || !writeGiftiImage(*image, output)) {
-    ktLogText("Export to GIfTI format did not succeed.");
-    return false;
-  }
-  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
-  return true;
+  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"));
 }
 
 }  // namespace varnel

@@ -8,8 +8,9 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
+#include "gifti/gifti_array_shape.h"
+#include "gifti/gifti_export_write.h"
 #include "gifti/gifti_text.h"
-#include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
 #include "poi/poi_io.h"
 #include "poi/poi_report.h"
@@ -28,21 +29,6 @@ int64_t totalVertices(const POIFile& pois) {
     if (total > std::numeric_limits<int>::max()) return -1;
   }
   return total;
-}
-
-// A list of n 32-bit integers, ASCII, little-endian, row-major, no external file.
-void shapeList(giiDataArray& array, int intent, int n) {
-  array.intent = intent;
-  array.datatype = NIFTI_TYPE_INT32;
-  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
-  array.num_dim = 1;
-  std::fill(std::begin(array.dims), std::end(array.dims), 0);
-  array.dims[0] = n;
-  array.encoding = GIFTI_ENCODING_ASCII;
-  array.endian = GIFTI_ENDIAN_LITTLE;
-  array.ext_offset = 0;
-  array.nbyper = 4;
-  array.nvals = n;
 }
 
 bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
@@ -91,8 +77,8 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   image->compressed = 0;
   giiDataArray& nodes = *image->darray[0];
   giiDataArray& labels = *image->darray[1];
-  shapeList(nodes, NIFTI_INTENT_NODE_INDEX, n);
-  shapeList(labels, NIFTI_INTENT_LABEL, n);
+  shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
+  shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
   if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
       !addMeta(image->meta, "Corresponding (underlying) Ardanis surface", pois.FromMeshFile) ||
       !addMeta(image->meta, "Number of mesh vertices", std::to_string(pois.NrOfMeshVertices)) ||
@@ -119,13 +105,7 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
   reportPOIHeader(pois, false, true);
 
   GiftiImagePtr image = buildPOIImage(pois);
-  const std::string output = nameWithSuffix(pois.FileName, ".label.gii");
-  if (!image || !writeGiftiImage(*image, output)) {
-    ktLogText("Export to GIfTI format did not succeed.");
-    return false;
-  }
-  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
-  return true;
+  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"));
 }
 
 }  // namespace varnel

@@ -6,7 +6,8 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_write.h"
+#include "gifti/gifti_array_shape.h"
+#include "gifti/gifti_export_write.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
 #include "smp/smp_host.h"
@@ -21,22 +22,6 @@ bool holdsAllValues(const SMPFile& maps) {
          std::all_of(maps.Maps.begin(), maps.Maps.end(), [&](const SMPMap& map) {
            return map.Data.data() != nullptr && map.Data.size() >= vertexCount;
          });
-}
-
-// n values, ASCII, little-endian, row-major, no external file. One dimension:
-// gifticlib's own check refuses the n x 1 form.
-void shapeMapArray(giiDataArray& array, int intent, int vertexCount) {
-  array.intent = intent;
-  array.datatype = NIFTI_TYPE_FLOAT32;
-  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
-  array.num_dim = 1;
-  std::fill(std::begin(array.dims), std::end(array.dims), 0);
-  array.dims[0] = vertexCount;
-  array.encoding = GIFTI_ENCODING_ASCII;
-  array.endian = GIFTI_ENDIAN_LITTLE;
-  array.ext_offset = 0;
-  array.nbyper = 4;
-  array.nvals = vertexCount;
 }
 
 bool addDegreesOfFreedom(giiDataArray& array, const SMPMap& map) {
@@ -60,7 +45,8 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
     const SMPMap& map = maps.Maps[static_cast<size_t>(i)];
     ktLogText(formatText("Adding map number: %d", i + 1));
     giiDataArray& array = *image->darray[i];
-    shapeMapArray(array, intentOfMapType(map.MapType), maps.NrOfVertices);
+    // One dimension: gifticlib's own check refuses the n x 1 form.
+    shapeAsciiArray(array, intentOfMapType(map.MapType), NIFTI_TYPE_FLOAT32, maps.NrOfVertices);
     if (!addDegreesOfFreedom(array, map)) return nullptr;
   }
   if (maps.NrOfMaps > 0 && gifti_alloc_DA_data(image.get(), nullptr, 0) != 0) return nullptr;
@@ -84,12 +70,7 @@ bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBin
   GiftiImagePtr image = buildSurfaceMapImage(maps);
   const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
-  if (!image || !writeGiftiImage(*image, output)) {
-    ktLogText("Export to GIfTI format did not succeed.");
-    return false;
-  }
-  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
-  return true;
+  return writeExportedImage(image.get(), output);
 }
 
 }  // namespace varnel

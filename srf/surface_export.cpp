@@ -6,7 +6,8 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_write.h"
+#include "gifti/gifti_array_shape.h"
+#include "gifti/gifti_export_write.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/curvature_labels.h"
 #include "srf/srf_io.h"
@@ -22,22 +23,6 @@ constexpr const char* kTalairachSpace = "NIFTI_XFORM_TALAIRACH";
 
 bool holds(const VertexArray<float>& values, size_t count) {
   return values.data() != nullptr && values.size() >= count;
-}
-
-// An n x 3 array, ASCII, little-endian, row-major, no external file.
-void shapeRows(giiDataArray& array, int intent, int datatype, int rows) {
-  array.intent = intent;
-  array.datatype = datatype;
-  array.ind_ord = GIFTI_IND_ORD_ROW_MAJOR;
-  array.num_dim = 2;
-  std::fill(std::begin(array.dims), std::end(array.dims), 0);
-  array.dims[0] = rows;
-  array.dims[1] = 3;
-  array.encoding = GIFTI_ENCODING_ASCII;
-  array.endian = GIFTI_ENDIAN_LITTLE;
-  array.ext_offset = 0;
-  array.nbyper = 4;
-  array.nvals = 3 * static_cast<long long>(rows);
 }
 
 bool addIdentityTalairachSystem(giiDataArray& array) {
@@ -59,7 +44,7 @@ bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
 }
 
 bool describePointSet(giiDataArray& array, const SRFFile& surface) {
-  shapeRows(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices);
+  shapeAsciiArray(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices, 3);
   const std::string& name = surface.FileName;
   return addMeta(array.meta, "AnatomicalStructurePrimary",
                  anatomicalStructurePrimaryFromName(name)) &&
@@ -70,7 +55,7 @@ bool describePointSet(giiDataArray& array, const SRFFile& surface) {
 }
 
 bool describeTriangles(giiDataArray& array, const SRFFile& surface) {
-  shapeRows(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles);
+  shapeAsciiArray(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles, 3);
   return addMeta(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
 }
 
@@ -132,12 +117,7 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface);
 
-  const std::string output = nameWithSuffix(surface.FileName, ".surf.gii");
-  if (!writeGiftiImage(*image, output)) {
-    ktLogText("Export to GIfTI format did not succeed.");
-    return false;
-  }
-  ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
+  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"))) return false;
   return result;
 }
 
