@@ -367,8 +367,8 @@ GIFTI_CASES = [
      'GIFTI time series not imported: The volume 1 array holds 2 values per vertex, not one.'),
     ('labels with a fraction', '.label.gii',
      [('NIFTI_INTENT_LABEL', np.asarray([1, 1.5, 0, 0], np.float32))], LABELS,
-     'GIFTI label data not imported: The label array holds value 1 that is not a 32-bit '
-     'integer.'),
+     'GIFTI label data not imported: Value 1 (counted from 0) of the label array, 1.5, is not '
+     'a 32-bit integer.'),
 ]
 
 # The host file each import would write in place of the .gii ending.
