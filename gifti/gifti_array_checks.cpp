@@ -115,7 +115,9 @@ bool arrayValuesAsInt32(const giiDataArray& array, size_t count, const char* wha
                static_cast<unsigned long long>(std::numeric_limits<int32_t>::max());
       }
       if (!fits) {
-        problem = formatText("The %s array holds value %zu that is not a 32-bit integer.", what, i);
+        problem =
+            formatText("Value %zu (counted from 0) of the %s array, %g, is not a 32-bit integer.",
+                       i, what, static_cast<double>(value));
         ok = false;
         return;
       }

@@ -168,16 +168,16 @@ TEST_F(POIImport, DataThatCannotBeReadEndsTheImportWithNothingWritten) {
   } cases[] = {
       {"a fraction",
        {labelArray({3, 2.5, 7}, NIFTI_TYPE_FLOAT32)},
-       "GIFTI label data not imported: The label array holds value 1 that is not a 32-bit "
-       "integer."},
+       "GIFTI label data not imported: Value 1 (counted from 0) of the label array, 2.5, is not "
+       "a 32-bit integer."},
       {"a label beyond 32 bits",
        {labelArray({3, big}, NIFTI_TYPE_INT64)},
-       "GIFTI label data not imported: The label array holds value 1 that is not a 32-bit "
-       "integer."},
+       "GIFTI label data not imported: Value 1 (counted from 0) of the label array, 5e+09, is "
+       "not a 32-bit integer."},
       {"a node index beyond 32 bits",
        {nodeArray({1, 3e9}, NIFTI_TYPE_UINT32), labelArray({3, 7})},
-       "GIFTI label data not imported: The node-index array holds value 1 that is not a 32-bit "
-       "integer."},
+       "GIFTI label data not imported: Value 1 (counted from 0) of the node-index array, 3e+09, "
+       "is not a 32-bit integer."},
       {"fewer node indices than labels",
        {nodeArray({1, 2}), labelArray({3, 3, 7})},
        "GIFTI label data not imported: The node-index array holds 2 values, fewer than the 3 "
