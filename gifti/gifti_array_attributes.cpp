@@ -69,13 +69,6 @@ const CodeName kIndexOrders[] = {
     {"ColumnMajorOrder", GIFTI_IND_ORD_COL_MAJOR},
 };
 
-const char* attributeValue(const char* const* attributes, const char* name) {
-  for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
-    if (std::strcmp(a[0], name) == 0) return a[1];
-  }
-  return nullptr;
-}
-
 template <size_t N>
 bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value, int& code,
             std::string& problem) {
@@ -96,6 +89,13 @@ bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
+
+const char* attributeValue(const char* const* attributes, const char* name) {
+  for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
+    if (std::strcmp(a[0], name) == 0) return a[1];
+  }
+  return nullptr;
+}
 
 bool parseWholeNumber(const char* text, long long highest, long long& value) {
   const char* p = text;

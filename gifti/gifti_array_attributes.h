@@ -37,6 +37,10 @@ struct GiftiArrayAttributes {
 bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& array,
                          std::string& problem);
 
+// The value of an attribute among name, value pairs ending in a null name,
+// as expat gives them; null when it is absent.
+const char* attributeValue(const char* const* attributes, const char* name);
+
 // "642 x 3": the dimensions as the failure lines show them.
 std::string dimensionsText(const GiftiArrayAttributes& array);
 

@@ -84,13 +84,6 @@ class FileCheck {
   std::unique_ptr<GiftiDataCheck> data_;  // of the open Data or MatrixData element
 };
 
-const char* attributeNamed(const char** attributes, const char* name) {
-  for (const char** a = attributes; a[0] != nullptr; a += 2) {
-    if (std::strcmp(a[0], name) == 0) return a[1];
-  }
-  return nullptr;
-}
-
 void FileCheck::start(const char* name, const char** attributes) {
   if (failed_) return;
   cdataEnded_ = false;
@@ -101,7 +94,7 @@ void FileCheck::start(const char* name, const char** attributes) {
   }
   switch (structure_.current()) {
     case GiftiElement::GIFTI: {
-      const char* declared = attributeNamed(attributes, "NumberOfDataArrays");
+      const char* declared = attributeValue(attributes, "NumberOfDataArrays");
       if (declared == nullptr) {
         stopAtLine("NumberOfDataArrays is missing");
       } else if (!parseWholeNumber(declared, INT_MAX, declaredArrays_)) {
