@@ -170,6 +170,17 @@ TEST_F(MTCCodec, AHeaderOfNoVerticesAndTheLargestVolumeCountIsAComplete39ByteFil
   EXPECT_EQ(m.PRTFileName, "");
 }
 
+TEST_F(MTCCodec, AHeaderOfTheLargestVertexCountAndNoVolumesIsWrittenWithoutItsValues) {
+  MTCFile m;
+  m.FileVersion = 1;
+  m.NrOfVertices = kMaxInt;
+  m.NrOfVolumes = 0;
+  const std::string file = path("no-volumes.mtc");
+  ASSERT_TRUE(encodeMTCFile(m, file));
+  EXPECT_EQ(fs::file_size(file), mtcFileSize(m));
+  EXPECT_TRUE(mtcFileMatches(file, m));
+}
+
 TEST_F(MTCCodec, ALongNameIsCutAndTheReaderKeepsItsPlace) {
   const std::string longName(300, 'v');
   const std::string file = path("long.mtc");
