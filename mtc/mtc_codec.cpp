@@ -95,6 +95,7 @@ bool encodeMTCFile(const MTCFile& model, const std::string& path) {
   return encodeMTCFile(
       model,
       [&](int32_t volume, float* values) {
+        if (perVolume == 0) return;  // no values, and maybe no arrays
         std::memcpy(values, model.Data.data() + static_cast<size_t>(volume) * perVolume,
                     perVolume * sizeof(float));
       },
