@@ -79,9 +79,10 @@ bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const 
             out.writeValue(h.HRFDelta) && out.writeValue(h.HRFTau) &&
             out.writeValue(h.SegmentSize) && out.writeValue(h.SegmentOffset) &&
             out.writeValue(h.HeaderFlag);
-  // No room for a volume when there is none: the vertex count alone may be huge.
-  std::vector<float> volume(h.NrOfVolumes > 0 ? static_cast<size_t>(h.NrOfVertices) : 0);
-  for (int32_t v = 0; ok && v < h.NrOfVolumes; ++v) {
+  // Without values nothing follows the header: either count alone may be huge.
+  const bool withValues = h.NrOfVertices > 0 && h.NrOfVolumes > 0;
+  std::vector<float> volume(withValues ? static_cast<size_t>(h.NrOfVertices) : 0);
+  for (int32_t v = 0; ok && withValues && v < h.NrOfVolumes; ++v) {
     volumes(v, volume.data());
     ok = out.writeArray(volume.data(), volume.size());
   }

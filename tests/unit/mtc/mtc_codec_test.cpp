@@ -186,7 +186,8 @@ TEST_P(MTCEmptyWrite, AHeaderWithoutValuesIsWrittenAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, MTCEmptyWrite,
                          ::testing::Values(CountCase{kMaxInt, 0, MTCReadStatus::Ok},
-                                           CountCase{0, 3, MTCReadStatus::Ok}));
+                                           CountCase{0, 3, MTCReadStatus::Ok},
+                                           CountCase{0, kMaxInt, MTCReadStatus::Ok}));
 
 TEST_F(MTCCodec, ALongNameIsCutAndTheReaderKeepsItsPlace) {
   const std::string longName(300, 'v');
