@@ -217,7 +217,10 @@ void mapsRecord(fuzz::FuzzInput& in) {
 void patchesRecord(fuzz::FuzzInput& in) {
   HostPOIList list{};
   in.fill(&list, sizeof list);
+  // A host holds the patches it counts: beyond the cap it would hand out
+  // billions of empty ones, which is slow but not wrong.
   list.nrOfPOIs = count(in);
+  if (list.nrOfPOIs > kMaxBackedValues) list.nrOfPOIs %= kMaxBackedValues;
   const int32_t meshVertices = count(in);
 
   POIFile model;
