@@ -1,4 +1,4 @@
-"""Writes the seed inputs of fuzz/corpus from the test fixtures (run with /usr/bin/python3).
+"""Writes the seed inputs of fuzz/corpus/NAME from the test fixtures (run with /usr/bin/python3).
 
     /usr/bin/python3 fuzz/make_seeds.py [VARNEL]
 
@@ -15,6 +15,9 @@ sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'e2e'))
 
 from import_fixtures import (TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES,  # noqa: E402
                              label_table, write_arrays, write_labels, write_surface)
+from mtc_fixtures import write_mtc  # noqa: E402
+from poi_fixtures import Patch, poi_text  # noqa: E402
+from smp_fixtures import smp_bytes, smp_map  # noqa: E402
 from srf_fixtures import tetrahedron, write_srf  # noqa: E402
 
 CORPUS = os.path.join(HERE, 'corpus')
@@ -70,11 +73,58 @@ def seeds(varnel):
         yield 'exported-surface-changed-byte', exported.replace('<MetaData>', '>MetaData>', 1)
 
 
+def bytes_of(write):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'seed')
+        write(path)
+        with open(path, 'rb') as f:
+            return f.read()
+
+
+def srf_seeds():
+    vertices, triangles = tetrahedron()
+    rings = [[1, 2, 3], [0, 3, 2], [0, 1, 3], [0, 2, 1]]
+    yield 'tetrahedron-rings', bytes_of(lambda p: write_srf(p, vertices, triangles,
+                                                            neighbors=rings, strips=(0, 1, 2)))
+    yield 'version-3', bytes_of(lambda p: write_srf(p, vertices, triangles, version=3.0))
+    yield 'empty', bytes_of(lambda p: write_srf(p, [], []))
+
+
+def mtc_seeds():
+    yield 'two-volumes', bytes_of(lambda p: write_mtc(p, [[1, 2, 3, 4], [5, 6, 7, 8]]))
+    yield 'version-0-no-names', bytes_of(lambda p: write_mtc(p, [[0.5]], version=0, vtc='',
+                                                             prt=''))
+
+
+def smp_seeds():
+    maps = [smp_map(1, [1.0, 2.0, 3.0, 4.0], 't map', DF1=20),
+            smp_map(3, [0.1, 0.2, 0.3, 0.4], 'lags', NrOfLags=3, MinLag=-1, MaxLag=1)]
+    for version in (2, 4, 5):
+        yield f'version-{version}', smp_bytes(version, 4, maps)
+
+
+def poi_seeds():
+    patches = [Patch('frontal', (255, 0, 0), [0, 1, 2], 'notes.txt'),
+               Patch('empty', (0, 128, 255), [])]
+    yield 'two-patches', poi_text(patches, from_mesh='S1_LH.srf', mesh_vertices=4).encode()
+    yield 'lf-line-ends', poi_text(patches[:1], eol='\n').encode()
+
+
+def write_corpus(name, extension, inputs):
+    folder = os.path.join(CORPUS, name)
+    os.makedirs(folder, exist_ok=True)
+    for seed, content in inputs:
+        mode = 'w' if isinstance(content, str) else 'wb'
+        with open(os.path.join(folder, f'seed-{seed}{extension}'), mode) as f:
+            f.write(content)
+
+
 def main():
-    os.makedirs(CORPUS, exist_ok=True)
-    for name, text in seeds(sys.argv[1] if len(sys.argv) > 1 else None):
-        with open(os.path.join(CORPUS, f'seed-{name}.gii'), 'w') as f:
-            f.write(text)
+    write_corpus('gifti', '.gii', seeds(sys.argv[1] if len(sys.argv) > 1 else None))
+    write_corpus('srf_file', '.srf', srf_seeds())
+    write_corpus('mtc_file', '.mtc', mtc_seeds())
+    write_corpus('smp_file', '.smp', smp_seeds())
+    write_corpus('poi_file', '.poi', poi_seeds())
 
 
 if __name__ == '__main__':

@@ -79,8 +79,10 @@ bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const 
             out.writeValue(h.HRFDelta) && out.writeValue(h.HRFTau) &&
             out.writeValue(h.SegmentSize) && out.writeValue(h.SegmentOffset) &&
             out.writeValue(h.HeaderFlag);
-  std::vector<float> volume(static_cast<size_t>(h.NrOfVertices));
-  for (int32_t v = 0; ok && v < h.NrOfVolumes; ++v) {
+  // Without values nothing follows the header: either count alone may be huge.
+  const bool withValues = h.NrOfVertices > 0 && h.NrOfVolumes > 0;
+  std::vector<float> volume(withValues ? static_cast<size_t>(h.NrOfVertices) : 0);
+  for (int32_t v = 0; ok && withValues && v < h.NrOfVolumes; ++v) {
     volumes(v, volume.data());
     ok = out.writeArray(volume.data(), volume.size());
   }
@@ -94,6 +96,7 @@ bool encodeMTCFile(const MTCFile& model, const std::string& path) {
   return encodeMTCFile(
       model,
       [&](int32_t volume, float* values) {
+        if (perVolume == 0) return;  // no values, and maybe no arrays
         std::memcpy(values, model.Data.data() + static_cast<size_t>(volume) * perVolume,
                     perVolume * sizeof(float));
       },

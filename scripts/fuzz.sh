@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
-# Builds the fuzz harness with clang, AddressSanitizer and UBSan (build/fuzz) and runs it
-# for a bounded time from the regression corpus. Fails on any finding: its input is left
-# in build/fuzz/findings; once mended, it joins fuzz/corpus.
-#   scripts/fuzz.sh [SECONDS]   (default 60)
+# Builds the fuzz harnesses with clang, AddressSanitizer and UBSan (build/fuzz) and runs
+# each for a bounded time from its regression corpus (fuzz/corpus/NAME). Fails on any
+# finding: its input is left in build/fuzz/findings/NAME; once mended, it joins the corpus.
+#   scripts/fuzz.sh [SECONDS [NAME...]]   (default 60 s each, every harness)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  harnesses=(gifti srf_file mtc_file smp_file poi_file gifti_import host_records)
+fi
 build=${BUILD:-build}/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DVARNEL_BUILD_FUZZ=ON -DVARNEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target varnel_gifti_fuzzer
-# The corpus grows in a copy; the repository keeps the small one.
-rm -rf "$build/corpus" "$build/findings"
-mkdir -p "$build/corpus" "$build/findings"
-cp fuzz/corpus/* "$build/corpus/"
-echo "Fuzzing the GIFTI check and import for $seconds s"
-# gifticlib's warnings ("** ...") and libFuzzer's progress lines are left out of the log.
-"$build/fuzz/varnel_gifti_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-  -max_len=16384 -dict=fuzz/gifti.dict -artifact_prefix="$build/findings/" \
-  -print_final_stats=1 "$build/corpus" 2>&1 | grep -v -E '^\*\* |^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)'
-echo "fuzzing: no finding in $seconds s"
-echo "fuzz: 1 passed, 0 failed"
+targets=()
+for name in "${harnesses[@]}"; do targets+=("varnel_${name}_fuzzer"); done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+# Inputs of at most 16 KB for the GIFTI text, 4 KB for the rest.
+max_len() { case $1 in gifti) echo 16384 ;; *) echo 4096 ;; esac; }
+
+for name in "${harnesses[@]}"; do
+  # The corpus grows in a copy; the repository keeps the small one.
+  corpus="$build/corpus/$name" findings="$build/findings/$name"
+  rm -rf "$corpus" "$findings"
+  mkdir -p "$corpus" "$findings"
+  cp "fuzz/corpus/$name"/* "$corpus/"
+  dict=()
+  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  echo "Fuzzing $name for $seconds s"
+  # Half the memory limit of the machine's smallest size.
+  "$build/fuzz/varnel_${name}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=4096 -max_len="$(max_len "$name")" "${dict[@]}" \
+    -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" 2>&1 |
+    # gifticlib's warnings ("** ...") and libFuzzer's progress lines are left out of the log.
+    grep -v -E '^\*\* |^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)'
+done
+echo "fuzzing: no finding in $seconds s for each of ${harnesses[*]}"
+echo "fuzz: ${#harnesses[@]} passed, 0 failed"

@@ -170,6 +170,25 @@ TEST_F(MTCCodec, AHeaderOfNoVerticesAndTheLargestVolumeCountIsAComplete39ByteFil
   EXPECT_EQ(m.PRTFileName, "");
 }
 
+// Headers without values: neither count alone may cost memory or reach the values.
+class MTCEmptyWrite : public HostTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(MTCEmptyWrite, AHeaderWithoutValuesIsWrittenAlone) {
+  MTCFile m;
+  m.FileVersion = 1;
+  m.NrOfVertices = GetParam().vertices;
+  m.NrOfVolumes = GetParam().volumes;
+  const std::string file = path("no-values.mtc");
+  ASSERT_TRUE(encodeMTCFile(m, file));
+  EXPECT_EQ(fs::file_size(file), mtcFileSize(m));
+  EXPECT_TRUE(mtcFileMatches(file, m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MTCEmptyWrite,
+                         ::testing::Values(CountCase{kMaxInt, 0, MTCReadStatus::Ok},
+                                           CountCase{0, 3, MTCReadStatus::Ok},
+                                           CountCase{0, kMaxInt, MTCReadStatus::Ok}));
+
 TEST_F(MTCCodec, ALongNameIsCutAndTheReaderKeepsItsPlace) {
   const std::string longName(300, 'v');
   const std::string file = path("long.mtc");
