@@ -1,9 +1,7 @@
 #include "host/cli/command_runner.h"
 
 #ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define STDIN_FILENO 0
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -62,6 +60,17 @@ void openHostDocuments(const Options& o) {
   if (!o.mtcFile.empty()) openTimeCourseDocument(o.mtcFile);
   if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
   if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
+}
+
+bool standardInputIsTerminal() {
+#ifdef _WIN32
+  // _isatty is true for every character device, the NUL device too: only a
+  // console is someone to ask.
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+  return isatty(STDIN_FILENO) != 0;
+#endif
 }
 
 std::optional<float> askOnTerminal(const std::string& prompt) {
@@ -214,7 +223,7 @@ class Session {
   // terminal is asked, when there is one.
   void answerQuestionsOfOneFile() {
     auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
-    const bool terminal = isatty(STDIN_FILENO) != 0;
+    const bool terminal = standardInputIsTerminal();
     ardanis::setFloatInputFallback(
         [answers, terminal](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {

@@ -4,7 +4,7 @@ Each case is one row of CASES: the input files, the command lines run one after 
 other in a folder holding copies of them, and each output with the way it is compared.
 Both builds run the same rows; they must agree on every exit status, the log and the
 message boxes, the names of all files left in the folder, and every output:
-  BYTES      host binary files (.srf, .smp), byte for byte
+  BYTES      host binary files (.srf, .mtc, .smp), byte for byte
   GIFTI      every element, attribute, metadata entry and value of the XML, and
              nibabel reads the same arrays
   CRLF, LF   text files equal up to line ends, the Windows one with these line ends
@@ -19,6 +19,7 @@ from collections import namedtuple
 
 import nibabel as nib
 import numpy as np
+from nibabel.gifti import GiftiDataArray, GiftiImage, GiftiLabel, GiftiMetaData
 
 from import_fixtures import (TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES, label_table,
                              workbench_sphere, write_labels, write_surface)
@@ -32,8 +33,11 @@ Case = namedtuple('Case', 'name inputs commands outputs')
 
 
 # Makers of input files: each writes the named file into a folder.
-def example_surface(path):
-    shutil.copy(os.path.join(EXAMPLES, 'S1_LH.srf'), path)
+def example(name):
+    return lambda path: shutil.copy(os.path.join(EXAMPLES, name), path)
+
+
+example_surface = example('S1_LH.srf')
 
 
 def direct_colour_surface(path):
@@ -66,7 +70,58 @@ def workbench_surface(path):
     workbench_sphere(path, 162)
 
 
+def order_2_surface(path):
+    write_srf(path, *icosphere(2))
+
+
+def nibabel_image(path, arrays, meta=None, labels=()):
+    """arrays: (intent, values, metadata dict or None); labels: (key, name, rgba)."""
+    image = GiftiImage()
+    for key, name, rgba in labels:
+        label = GiftiLabel(key=key, red=rgba[0], green=rgba[1], blue=rgba[2], alpha=rgba[3])
+        label.label = name
+        image.labeltable.labels.append(label)
+    for intent, values, array_meta in arrays:
+        image.add_gifti_data_array(GiftiDataArray(
+            values, intent=intent, encoding='B64GZ',
+            meta=GiftiMetaData(array_meta) if array_meta else None))
+    for key, value in (meta or {}).items():
+        image.meta[key] = value
+    nib.save(image, path)
+
+
+def spread(seed, count=162):
+    return np.random.default_rng(seed).normal(0.0, 3.0, count).astype(np.float32)
+
+
+def nibabel_time_series(path):
+    nibabel_image(path, [('NIFTI_INTENT_TIME_SERIES', spread(volume) * 1e3, None)
+                         for volume in range(5)], meta={'TimeStep': '1500.25'})
+
+
+def nibabel_statistics(path):
+    # Two arrays without degrees of freedom ask for them; the others take or need none.
+    nibabel_image(path, [('NIFTI_INTENT_FTEST', spread(1), None),
+                         ('NIFTI_INTENT_ZSCORE', spread(2), None),
+                         ('NIFTI_INTENT_NONE', spread(3), None),
+                         ('NIFTI_INTENT_TTEST', spread(4), {'intent_p1': '27.9'})])
+
+
+def nibabel_sparse_labels(path):
+    nibabel_image(path, [('NIFTI_INTENT_NODE_INDEX', np.array([10, 20, 30, 40, 50], np.int32),
+                          None),
+                         ('NIFTI_INTENT_LABEL', np.array([3, 3, 7, 3, 7], np.int32), None)],
+                  labels=[(3, 'three "3"', (1.0, 0.5, 0.0, 1.0)),
+                          (7, 'seven', (0.0, 0.0, 1.0, 1.0))])
+
+
 SRF = {'S1_LH.srf': example_surface}
+MTC = {'S1_LH_run1.mtc': example('S1_LH_run1.mtc')}
+SMP = {'S1_LH_maps.smp': example('S1_LH_maps.smp')}
+POI = {'S1_LH_patches.poi': example('S1_LH_patches.poi')}
+ALL_KINDS = {**SRF, **MTC, **SMP, **POI}
+DOCUMENTS = ['--surface', 'S1_LH.srf', '--mtc', 'S1_LH_run1.mtc', '--smp', 'S1_LH_maps.smp',
+             '--poi', 'S1_LH_patches.poi']
 
 CASES = [
     # Reports
@@ -120,6 +175,74 @@ CASES = [
           ['exec', 'Command=print'], ['exec', 'Command=Export', 'FileTypeId=2'], ['info']],
          {'S1_LH_info.txt': CRLF}),
     Case('host older than 2.2', SRF, [['--host-version', '2.1.9', 'print', 'S1_LH.srf']], {}),
+    # Time courses
+    Case('report of a time course', MTC, [['print', '--to-file', 'S1_LH_run1.mtc']],
+         {'S1_LH_run1_info.txt': LF}),
+    Case('report of the current time course', ALL_KINDS,
+         [['print', '--current', '--type', 'mtc', '--to-file', *DOCUMENTS]],
+         {'S1_LH_run1_info.txt': LF}),
+    Case('export of a time course', MTC, [['export', 'S1_LH_run1.mtc']],
+         {'S1_LH_run1.time.gii': GIFTI}),
+    Case('export of the current time course', {**SRF, **MTC},
+         [['export', '--current', '--type', 'mtc', '--surface', 'S1_LH.srf',
+           '--mtc', 'S1_LH_run1.mtc']],
+         {'S1_LH_run1.time.gii': GIFTI}),
+    Case('import of our own time series onto the current surface', {**SRF, **MTC},
+         [['export', 'S1_LH_run1.mtc'],
+          ['import', 'S1_LH_run1.time.gii', '--surface', 'S1_LH.srf', '--report']],
+         {'S1_LH_run1.time.gii': GIFTI, 'S1_LH_run1.time.mtc': BYTES}),
+    Case('import of a nibabel time series',
+         {'S2.srf': order_2_surface, 'nib_run2.time.gii': nibabel_time_series},
+         [['import', '--report', '--surface', 'S2.srf', 'nib_run2.time.gii']],
+         {'nib_run2.time.mtc': BYTES}),
+    # Surface maps
+    Case('report of surface maps', SMP, [['print', '--to-file', 'S1_LH_maps.smp']],
+         {'S1_LH_maps_info.txt': LF}),
+    Case('report of the current surface maps', ALL_KINDS,
+         [['print', '--current', '--type', 'smp', '--to-file', *DOCUMENTS]],
+         {'S1_LH_maps_info.txt': LF}),
+    Case('export of surface maps', SMP, [['export', 'S1_LH_maps.smp']],
+         {'S1_LH_maps.func.gii': GIFTI}),
+    Case('export of the current surface maps', {**SRF, **SMP},
+         [['export', '--current', '--type', 'smp', '--surface', 'S1_LH.srf',
+           '--smp', 'S1_LH_maps.smp']],
+         {'S1_LH_maps.func.gii': GIFTI}),
+    Case('import of our own maps, their degrees of freedom in the file', SMP,
+         [['export', 'S1_LH_maps.smp'], ['import', '--report', 'S1_LH_maps.func.gii']],
+         {'S1_LH_maps.func.gii': GIFTI, 'S1_LH_maps.func.smp': BYTES}),
+    Case('import of nibabel statistics, degrees of freedom answered',
+         {'nib.func.gii': nibabel_statistics},
+         [['import', '--df', '3', '--df', '40.9', '--df', '-5.5', '--report', 'nib.func.gii']],
+         {'nib.func.smp': BYTES}),
+    Case('import of statistics, an answer missing', {'nib.func.gii': nibabel_statistics},
+         [['import', '--df', '3', 'nib.func.gii']], {}),
+    # Patches of interest
+    Case('report of patches', POI, [['print', '--to-file', 'S1_LH_patches.poi']],
+         {'S1_LH_patches_info.txt': LF}),
+    Case('report of the current patches', ALL_KINDS,
+         [['print', '--current', '--type', 'poi', '--to-file', *DOCUMENTS]],
+         {'S1_LH_patches_info.txt': LF}),
+    Case('export of patches', POI, [['export', 'S1_LH_patches.poi']],
+         {'S1_LH_patches.label.gii': GIFTI}),
+    Case('export of the current patches', {**SRF, **POI},
+         [['export', '--current', '--type', 'poi', '--surface', 'S1_LH.srf',
+           '--poi', 'S1_LH_patches.poi']],
+         {'S1_LH_patches.label.gii': GIFTI}),
+    Case('import of our own patches onto a surface', {**SRF, **POI},
+         [['export', 'S1_LH_patches.poi'],
+          ['import', '--report', 'S1_LH_patches.label.gii', '--mesh', 'S1_LH.srf']],
+         {'S1_LH_patches.label.gii': GIFTI, 'S1_LH_patches.label.poi': CRLF}),
+    Case('import of nibabel labels onto a surface',
+         {'S2.srf': order_2_surface, 'sparse.label.gii': nibabel_sparse_labels},
+         [['import', 'sparse.label.gii', '--mesh', 'S2.srf']], {'sparse.label.poi': CRLF}),
+    # Every kind
+    Case('reports of the exports of every kind', ALL_KINDS,
+         [['export', 'S1_LH_run1.mtc', 'S1_LH_maps.smp', 'S1_LH_patches.poi'],
+          ['print', '--to-file', 'S1_LH_run1.time.gii', 'S1_LH_maps.func.gii',
+           'S1_LH_patches.label.gii']],
+         {'S1_LH_run1.time.gii': GIFTI, 'S1_LH_maps.func.gii': GIFTI,
+          'S1_LH_patches.label.gii': GIFTI, 'S1_LH_run1.time_info.txt': CRLF,
+          'S1_LH_maps.func_info.txt': CRLF, 'S1_LH_patches.label_info.txt': CRLF}),
 ]
 
 
