@@ -43,7 +43,8 @@ bool smpFileFromHost(const HostSMPList& record, SMPFile& model) {
   for (int32_t i = 0; i < record.nrOfMaps; ++i) {
     HostSMP host{};
     const float* values = ktGetSMPOfCurrentSRF(i, &host);
-    if (values == nullptr || host.name == nullptr) {
+    // A map of no vertices needs no values: the host may hand out none.
+    if ((values == nullptr && record.nrOfVertices > 0) || host.name == nullptr) {
       ktLogText(formatText("The host handed out map %d without its values or name.", i + 1));
       return false;
     }
