@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/file_kinds.h"
 #include "gifti/gifti_image.h"
 #include "host/stand_in/ardanis_host.h"
@@ -29,6 +30,8 @@
 #include "tests/support/icosphere.h"
 
 namespace {
+
+using varnel_bench::statusKB;
 
 namespace fs = std::filesystem;
 
@@ -101,16 +104,6 @@ bool importOnce(const Paths& p) {
   const bool ok = varnel::importFromGifti(varnel::kMTCFileType, false, false, false, false);
   ardanis::clearLog();
   return ok;
-}
-
-long statusKB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  }
-  return -1;
 }
 
 constexpr const char* kPeakOption = "--peak";

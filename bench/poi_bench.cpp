@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_image.h"
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
@@ -25,6 +26,8 @@
 #include "poi/poi_import.h"
 
 namespace {
+
+using varnel_bench::MedianReporter;
 
 namespace fs = std::filesystem;
 
@@ -88,18 +91,6 @@ varnel::POIFile exportPatches() {
   }
   return pois;
 }
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 
 template <class Body>
 void registerTimed(const char* name, Body body, benchmark::TimeUnit unit, int iterations) {

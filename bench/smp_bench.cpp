@@ -28,7 +28,13 @@
 
 extern char** environ;
 
+#include "bench/bench_support.h"
+
 namespace {
+
+using varnel_bench::MedianReporter;
+using varnel_bench::runQuietly;
+using varnel_bench::statusKB;
 
 namespace fs = std::filesystem;
 
@@ -82,22 +88,6 @@ Paths prepare() {
   return p;
 }
 
-// Runs a program to its end with its standard output thrown away; true when it succeeded.
-bool runQuietly(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 bool exportOnce(const Paths& p) {
   ardanis::clearLog();
   return varnel::exportSurfaceMapsToGifti(p.smp, true, false);
@@ -109,17 +99,6 @@ bool importOnce(const Paths& p) {
   std::string problem;
   varnel::GiftiImagePtr image = varnel::readGiftiImage(p.funcGii, true, problem);
   return image && varnel::importSurfaceMapsFromGifti(*image, p.funcGii, false, false);
-}
-
-// kB of a field of /proc/self/status.
-long statusKB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  }
-  return -1;
 }
 
 constexpr const char* kPeakOption = "--peak";
@@ -143,19 +122,6 @@ long peakKB(const std::string& what, const Paths& p) {
   std::ifstream(peakFile) >> kB;
   return kB;
 }
-
-// Keeps the median real time of each benchmark while it prints as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 
 void registerTimed(const char* name, std::function<bool()> run) {
   benchmark::RegisterBenchmark(name,
