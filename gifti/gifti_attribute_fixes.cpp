@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "core/text_format.h"
+#include "gifti/gifti_external_data.h"
 
 namespace varnel {
 namespace {
@@ -195,13 +196,11 @@ bool replacementsOf(const std::string& path, const std::vector<TagFix>& tags,
 }  // namespace
 
 std::string resolveExternalFileName(const std::string& giftiPath, const std::string& name) {
-  const std::filesystem::path given(name);
-  if (given.is_absolute()) return name;
+  // The rewritten copy lives elsewhere, so a name beside the .gii must become absolute.
+  const std::string beside = externalDataPath(giftiPath, name);
   std::error_code error;
-  const std::filesystem::path resolved =
-      std::filesystem::absolute(std::filesystem::path(giftiPath).parent_path() / given, error);
-  return error ? (std::filesystem::path(giftiPath).parent_path() / given).string()
-               : resolved.string();
+  const std::filesystem::path resolved = std::filesystem::absolute(beside, error);
+  return error ? beside : resolved.string();
 }
 
 bool findAttributeFixes(const std::string& path, AttributeFixes& fixes, std::string& problem) {
