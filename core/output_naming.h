@@ -3,6 +3,9 @@
 
 namespace varnel {
 
+// What a header report written to a file is named with.
+constexpr const char* kHeaderReportSuffix = "_info.txt";
+
 // The path without everything from its last "." on. Folders count: the last
 // "." may lie in a folder name. A null or empty path gives "''".
 std::string stripExtension(const char* path);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "host/cli/parallel_batch.h"
+
 namespace varnel_cli {
 
 namespace {
@@ -55,11 +57,27 @@ void parseVersion(const std::string& text, int version[3]) {
   for (int i = 0; i < 3; ++i) version[i] = parts[i];
 }
 
+int parseJobs(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno == ERANGE || value < 0 || value > kMaxJobs) {
+    throw UsageError(option + " takes a count of worker processes from 0 (one per processor) to " +
+                     std::to_string(kMaxJobs) + ", not '" + text + "'");
+  }
+  return static_cast<int>(value);
+}
+
 // Options every command takes: the host's documents, and where outputs go.
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
   if (arg == "--output-dir") {
     o.outputDir = args.value(arg);
     if (o.outputDir.empty()) throw UsageError("--output-dir needs a folder");
+  } else if (arg == "--written") {
+    o.writtenFile = args.value(arg);
+    if (o.writtenFile.empty()) throw UsageError("--written needs a file name");
+  } else if (arg == "--jobs" || arg == "-j") {
+    o.jobs = parseJobs(arg, args.value(arg));
   } else if (arg == "--surface") {
     o.surfaceFile = args.value(arg);
   } else if (arg == "--mtc") {
@@ -156,6 +174,17 @@ void checkCommand(const Options& o) {
     if (!takesFiles) throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
+  }
+  if (!o.writtenFile.empty() && !takesFiles) {
+    throw UsageError("--written goes with print, export and import");
+  }
+  if (o.jobs != 1) {
+    if (!takesFiles) throw UsageError("--jobs goes with print, export and import");
+    if (!parallelBatchesSupported()) {
+      throw UsageError("--jobs needs worker processes, which this build cannot start");
+    }
+    // A result the host opens is the current object of the files after it.
+    if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
   }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");

@@ -18,6 +18,11 @@ struct Options {
   std::string pluginPath;  // empty: VARNEL_PLUGIN, else beside the command
   int hostVersion[3] = {2, 4, 0};
   bool quiet = false;
+  // print, export, import: worker processes at once; 0 is one per processor
+  // the process may run on.
+  int jobs = 1;
+  // print, export, import: a JSON line per input with the files it wrote.
+  std::string writtenFile;
   Command command = Command::Help;
   // With Command::Help: the command whose help is asked for, Help for all.
   Command helpFor = Command::Help;

@@ -10,17 +10,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
 #include "host/cli/output_folder.h"
+#include "host/cli/parallel_batch.h"
+#include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
@@ -61,6 +65,9 @@ void openHostDocuments(const Options& o) {
   if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
   if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
 }
+
+const char* const kNoTerminalInBatch =
+    "a parallel batch cannot ask for the degrees of freedom on the terminal: give them with --df";
 
 bool standardInputIsTerminal() {
 #ifdef _WIN32
@@ -162,77 +169,193 @@ class Session {
   }
 
   // One run of the plug-in on its own; a failure is named like a file's.
-  int runOnce(const std::string& what) {
+  // Its outputs are named after `document` when there is one.
+  int runOnce(const std::string& what, const std::string& document) {
     FileOutcomes outcomes("done");
+    std::optional<OutputWatch> watch;
+    if (!document.empty()) watch.emplace(document);
+    FileRecord record;
+    record.input = document.empty() ? what : document;
     takeLastHostText();
-    if (execute()) {
+    record.ok = execute();
+    if (watch) record.written = watch->written();
+    if (record.ok) {
       outcomes.succeeded();
     } else {
-      outcomes.failed(what, takeLastHostText());
+      record.reason = takeLastHostText();
+      outcomes.failed(what, record.reason);
+      if (record.reason.empty()) record.reason = "failed";
     }
-    return outcomes.finish();
+    const int status = outcomes.finish();
+    return writeRecords({recordLine(record)}) ? status : 1;
+  }
+
+  // The file the host's current object of --type came from.
+  std::string currentDocument() const {
+    switch (currentFileTypeId(o_.currentType)) {
+      case varnel::kSRFFileType:
+        return o_.surfaceFile;
+      case varnel::kMTCFileType:
+        return o_.mtcFile;
+      case varnel::kSMPFileType:
+        return o_.smpFile;
+      case varnel::kPOIFileType:
+        return o_.poiFile;
+      default:
+        return "";
+    }
   }
 
   int runCurrent(void (Session::*setParameters)(int)) {
     (this->*setParameters)(currentFileTypeId(o_.currentType));
-    return runOnce("the host's current " + o_.currentType);
+    return runOnce("the host's current " + o_.currentType, currentDocument());
+  }
+
+  // The path the plug-in is handed for `file`: the file, or its link in the output folder.
+  std::string handedPath(const std::string& file) const {
+    if (o_.outputDir.empty()) return file;
+    return (std::filesystem::path(o_.outputDir) / std::filesystem::path(file).filename()).string();
+  }
+
+  bool giftiInput(int type) const {
+    return o_.command == Command::Import || type == varnel::kGiftiFileType;
+  }
+
+  // One FILE of a batch, its failure line shown through `outcomes`.
+  FileRecord runFile(const FileRun& how, const std::string& file, OutputFolder* folder,
+                     FileOutcomes& outcomes) {
+    FileRecord record;
+    record.input = file;
+    auto refuse = [&](const std::string& problem) {
+      outcomes.refused(problem);
+      record.reason = problem;
+      return record;
+    };
+    std::string problem;
+    const int type = how.check(file, problem);
+    if (!problem.empty()) return refuse(problem);
+    std::string path = file;
+    if (folder != nullptr) {
+      path = folder->standIn(file, giftiInput(type), problem);
+      if (path.empty()) return refuse(problem);
+      if (path.size() > ardanis::kMaxDialogPath) {
+        folder->clear();
+        return refuse(path + " is longer than the host's file dialog can hand out (" +
+                      std::to_string(ardanis::kMaxDialogPath) + " characters)");
+      }
+    }
+    const OutputWatch watch(path);
+    takeLastHostText();
+    askedTheTerminal_ = false;
+    how.prepare(type, path);
+    const bool ok = execute();
+    if (folder != nullptr) folder->clear();
+    std::string reason = takeLastHostText();
+    record.written = watch.written();
+    record.ok = ok;
+    if (ok) {
+      outcomes.succeeded();
+      if (how.after) how.after();
+    } else {
+      if (askedTheTerminal_) reason = kNoTerminalInBatch;
+      outcomes.failed(file, reason);
+      record.reason = reason.empty() ? "failed" : reason;
+    }
+    return record;
   }
 
   int runFiles(const FileRun& how) {
     FileOutcomes outcomes(how.doneWord);
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
-    for (const std::string& file : o_.files) {
-      std::string problem;
-      const int type = how.check(file, problem);
-      if (!problem.empty()) {
-        outcomes.refused(problem);
-        continue;
-      }
-      std::string path = file;
-      if (folder) {
-        const bool gifti = o_.command == Command::Import || type == varnel::kGiftiFileType;
-        path = folder->standIn(file, gifti, problem);
-        if (path.empty()) {
-          outcomes.refused(problem);
-          continue;
-        }
-        if (path.size() > ardanis::kMaxDialogPath) {
-          folder->clear();
-          outcomes.refused(path + " is longer than the host's file dialog can hand out (" +
-                           std::to_string(ardanis::kMaxDialogPath) + " characters)");
-          continue;
-        }
-      }
-      takeLastHostText();
-      how.prepare(type, path);
-      const bool ok = execute();
-      if (folder) folder->clear();
-      const std::string reason = takeLastHostText();
-      if (ok) {
-        outcomes.succeeded();
-        if (how.after) how.after();
-      } else {
-        outcomes.failed(file, reason);
+    OutputFolder* inFolder = folder ? &*folder : nullptr;
+    std::vector<std::string> records;
+    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    if (workers > 1) {
+      runInWorkers(how, inFolder, workers, outcomes, records);
+    } else {
+      for (const std::string& file : o_.files) {
+        records.push_back(recordLine(runFile(how, file, inFolder, outcomes)));
       }
     }
-    return outcomes.finish();
+    const int status = outcomes.finish();
+    return writeRecords(records) ? status : 1;
+  }
+
+  // Each FILE in a worker process of its own, which runs it as above; the
+  // parent knows beforehand what each run takes hold of.
+  void runInWorkers(const FileRun& how, OutputFolder* folder, size_t workers,
+                    FileOutcomes& outcomes, std::vector<std::string>& records) {
+    ParallelBatch batch;
+    batch.workers = workers;
+    for (const std::string& file : o_.files) {
+      BatchFile planned;
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(handedPath(file), error);
+      planned.writeFolder = path.parent_path().string();
+      // Inputs that share the base of their output names run one after the other.
+      planned.holds.push_back(varnel::stripExtension(path.lexically_normal().string().c_str()));
+      std::string problem;
+      const int type = how.check(file, problem);
+      if (folder != nullptr && problem.empty()) {
+        folder->claim(file);
+        planned.links = folder->plannedLinks(file, giftiInput(type));
+        for (const std::string& name : folder->namesTaken(file, giftiInput(type))) {
+          planned.holds.push_back("\n" + name);
+        }
+      }
+      batch.files.push_back(std::move(planned));
+    }
+    inWorker_ = true;
+    batch.run = [&](size_t index) {
+      FileOutcomes own(how.doneWord);
+      const FileRecord record = runFile(how, o_.files[index], folder, own);
+      return std::make_pair(record.ok, recordLine(record));
+    };
+    batch.finished = [&](size_t index, const WorkerReport& report) {
+      if (report.reported) {
+        outcomes.counted(report.ok);
+        records.push_back(report.record);
+        return;
+      }
+      FileRecord record;
+      record.input = o_.files[index];
+      record.reason = "its worker process " + report.ending;
+      outcomes.failed(record.input, record.reason);
+      records.push_back(recordLine(record));
+    };
+    runParallelBatch(batch);
+    inWorker_ = false;
+  }
+
+  bool writeRecords(const std::vector<std::string>& records) const {
+    if (o_.writtenFile.empty()) return true;
+    if (writeRecordLines(o_.writtenFile, records)) return true;
+    std::cerr << "varnel: the list of written files could not be written to " << o_.writtenFile
+              << '\n';
+    return false;
   }
 
   // Every file gets the same --df answers, from the first; with none left the
-  // terminal is asked, when there is one.
+  // terminal is asked, when there is one, but never by a worker of a batch.
   void answerQuestionsOfOneFile() {
     auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
-    const bool terminal = standardInputIsTerminal();
+    const bool terminal = terminal_;
+    const bool inWorker = inWorker_;
+    bool& asked = askedTheTerminal_;
     ardanis::setFloatInputFallback(
-        [answers, terminal](const std::string& prompt) -> std::optional<float> {
+        [answers, terminal, inWorker, &asked](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {
             const float value = answers->front();
             answers->pop_front();
             return value;
           }
-          if (terminal) return askOnTerminal(prompt);
-          return std::nullopt;
+          if (!terminal) return std::nullopt;
+          if (inWorker) {
+            asked = true;
+            return std::nullopt;
+          }
+          return askOnTerminal(prompt);
         });
   }
 
@@ -286,11 +409,15 @@ class Session {
     }
     for (const std::string& answer : o_.fileAnswers) ardanis::queueFileAnswer(answer);
     for (float value : o_.floatAnswers) ardanis::queueFloatAnswer(value);
-    return runOnce("exec");
+    return runOnce("exec", "");
   }
 
   const Options& o_;
   LoadedPlugin& plugin_;
+  // Whether standard input was a terminal when the command began.
+  const bool terminal_ = standardInputIsTerminal();
+  bool inWorker_ = false;
+  bool askedTheTerminal_ = false;
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ class FileOutcomes {
   void failed(const std::string& file, const std::string& reason);
   // A file that was not run; `problem` names it ("S1.srf is a directory").
   void refused(const std::string& problem);
+  // A run whose failure line, if any, is already shown.
+  void counted(bool ok) { ++(ok ? done_ : failed_); }
   // Writes the count for more than one file; the exit status.
   int finish() const;
 

@@ -108,6 +108,34 @@ std::string OutputFolder::standIn(const std::string& input, bool gifti, std::str
   return at.string();
 }
 
+void OutputFolder::claim(const std::string& input) {
+  names_.emplace(fs::path(input).filename().string(), input);
+}
+
+std::vector<std::pair<std::string, std::string>> OutputFolder::plannedLinks(
+    const std::string& input, bool gifti) const {
+  std::error_code error;
+  std::vector<std::pair<std::string, std::string>> links;
+  links.emplace_back((folder_ / fs::path(input).filename()).string(),
+                     fs::absolute(input, error).string());
+  if (!gifti) return links;
+  const fs::path inputFolder = fs::path(input).parent_path();
+  for (const fs::path& name : relativeExternalFiles(input)) {
+    if (name.empty() || *name.begin() == "..") continue;
+    links.emplace_back((folder_ / name).string(), fs::absolute(inputFolder / name, error).string());
+  }
+  return links;
+}
+
+std::vector<std::string> OutputFolder::namesTaken(const std::string& input, bool gifti) const {
+  std::vector<std::string> names{fs::path(input).filename().string()};
+  if (!gifti) return names;
+  for (const fs::path& name : relativeExternalFiles(input)) {
+    if (!name.empty() && *name.begin() != "..") names.push_back(name.begin()->string());
+  }
+  return names;
+}
+
 void OutputFolder::clear() {
   std::error_code error;
   for (const fs::path& link : links_) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnel_cli {
@@ -24,6 +25,17 @@ class OutputFolder {
   std::string standIn(const std::string& input, bool gifti, std::string& problem);
   // Removes what standIn made for the last input.
   void clear();
+
+  // Gives `input` its name in the folder unless an earlier input has it, as
+  // standIn does; a worker then checks its input as the batch would.
+  void claim(const std::string& input);
+  // The links standIn makes for `input` (where, then what they point at),
+  // the one named as the input first.
+  std::vector<std::pair<std::string, std::string>> plannedLinks(const std::string& input,
+                                                                bool gifti) const;
+  // The names in the folder that those links take, each the first part of
+  // a link's path there.
+  std::vector<std::string> namesTaken(const std::string& input, bool gifti) const;
 
  private:
   bool linkExternalData(const std::string& input, std::string& problem);

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varnel_cli {
+
+// The most worker processes --jobs asks for.
+constexpr int kMaxJobs = 512;
+
+// Whether this build can run the files of a batch in worker processes.
+bool parallelBatchesSupported();
+
+// How many workers --jobs N gives for `files` inputs: N, or with 0 one per
+// processor the process may run on, never more than there are files.
+size_t batchWorkers(int jobs, size_t files);
+
+// One input of a batch, as the parent of the workers knows it.
+struct BatchFile {
+  // What its run takes hold of (link names in an output folder, the base of
+  // its output names); a file does not start while a worker that holds one of
+  // them runs, and files start in the order given.
+  std::vector<std::string> holds;
+  // Where its run writes: a killed worker's temporary files are removed there.
+  std::string writeFolder;
+  // Links its run makes (path, then the file it points at); a killed
+  // worker's are removed.
+  std::vector<std::pair<std::string, std::string>> links;
+};
+
+// What a worker reported back; `reported` is false when it ended without a
+// word (killed, or crashed), and `ending` then says how it ended.
+struct WorkerReport {
+  bool reported = false;
+  bool ok = false;
+  std::string record;
+  std::string ending;
+};
+
+struct ParallelBatch {
+  std::vector<BatchFile> files;
+  size_t workers = 1;
+  // Runs file i in a worker, whose standard output and error are captured;
+  // returns whether the run succeeded and its record line.
+  std::function<std::pair<bool, std::string>(size_t index)> run;
+  // Called in the parent in input order, once the log of file i has been
+  // shown whole.
+  std::function<void(size_t index, const WorkerReport& report)> finished;
+};
+
+// Runs every file of the batch in a worker process of its own, at most
+// `workers` at once, and shows each file's output whole and in input order.
+// On SIGINT, SIGTERM or SIGHUP no further file starts, the running workers
+// get the signal, and once they have ended (their links and temporary files
+// removed) the process ends by the same signal; this returns only when the
+// batch ran to its end.
+void runParallelBatch(const ParallelBatch& batch);
+
+}  // namespace varnel_cli
