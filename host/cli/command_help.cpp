@@ -27,8 +27,8 @@ const char* const kCurrentOptions =
 const char* const kOutputOptions =
     R"(  --output-dir DIR      write the outputs into DIR (made when missing) instead
                         of beside each FILE
-  --written LIST        write LIST, one JSON line per FILE (with --current, for
-                        the object): "input", "status" ("ok" or "failed"),
+  --written LIST        write LIST, one JSON line per FILE (or for the host's
+                        current object): "input", "status" ("ok" or "failed"),
                         "reason" of a failure, and "written", the files made
   --jobs N, -j N        run up to N FILEs at once, each in a worker process of
                         its own (0: one per processor varnel may use); the log

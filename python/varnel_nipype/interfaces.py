@@ -45,10 +45,12 @@ class VarnelError(RuntimeError):
 class _CommonInputSpec(CommandLineInputSpec):
     in_files = InputMultiObject(_existing(), argstr='-- %s', position=-1,
                                 desc='the FILEs, each converted on its own')
-    output_dir = _AbsoluteDirectory('.', usedefault=True, argstr='--output-dir %s',
-                           desc='where the outputs go (--output-dir); the node folder by default')
-    written_list = _AbsoluteFile(WRITTEN_LIST, usedefault=True, argstr='--written %s',
-                        desc='the JSON lines varnel writes of what each FILE became (--written)')
+    # Both default to the folder the interface runs in, known only when it runs.
+    output_dir = _AbsoluteDirectory(argstr='--output-dir %s',
+                                    desc='where the outputs go; the folder of the run when unset')
+    written_list = _AbsoluteFile(argstr='--written %s',
+                                 desc=f'the JSON lines of what each FILE became; {WRITTEN_LIST} '
+                                      'in the folder of the run when unset')
     jobs = traits.Range(low=0, argstr='--jobs %d',
                         desc='FILEs converted at once by worker processes; 0: one per processor')
     quiet = traits.Bool(argstr='--quiet', desc='keep the host log off standard output')
@@ -131,7 +133,16 @@ class _Varnel(CommandLine):
         return super()._format_arg(name, spec, _quoted(value))
 
     def _written_path(self):
-        return os.path.abspath(self.inputs.written_list)
+        if isdefined(self.inputs.written_list):
+            return self.inputs.written_list
+        return os.path.abspath(WRITTEN_LIST)
+
+    def _parse_inputs(self, skip=None):
+        skip = list(skip or []) + ['output_dir', 'written_list']
+        output_dir = self.inputs.output_dir if isdefined(self.inputs.output_dir) else '.'
+        own = ['--output-dir', shlex.quote(output_dir), '--written',
+               shlex.quote(self._written_path())]
+        return own + super()._parse_inputs(skip=skip)
 
     def _records(self):
         with open(self._written_path(), encoding='utf-8', errors='surrogateescape') as f:

@@ -1,0 +1,79 @@
+"""The Nipype interfaces: a MultiProc workflow over several subjects makes what plain varnel
+runs make; varnel's reasons come back as Nipype errors; every option of varnel has its trait."""
+import os
+import re
+import shutil
+import unittest
+
+import nipype_workflow
+import srf_fixtures
+from varnel_run import VARNEL, VarnelTestCase, varnel
+
+from nipype import Node  # noqa: E402  (nipype_workflow tells Nipype to stay offline first)
+from nipype.pipeline.engine.nodes import NodeExecutionError  # noqa: E402
+from varnel_nipype import VarnelError, VarnelExport, VarnelImport, VarnelPrint  # noqa: E402
+
+
+class NipypeWorkflow(VarnelTestCase):
+    def test_a_multiproc_workflow_makes_what_plain_varnel_makes(self):
+        subjects = nipype_workflow.make_subjects(self.path('data'))
+        base = self.path('work')
+        flow = nipype_workflow.workflow(base, subjects)
+        flow.run(plugin='MultiProc', plugin_args={'n_procs': 4})
+        made = nipype_workflow.workflow_outputs(base, subjects)
+        plain = nipype_workflow.plain_outputs(self.path('plain'), subjects)
+        self.assertEqual(sorted(made), sorted(plain))
+        for key in plain:
+            self.assertEqual(made[key], plain[key], key)
+        # Four kinds a subject, the surface's colours besides, each way; a report of each import.
+        for stage in nipype_workflow.STAGES:
+            self.assertEqual(len([k for k in made if k[:2] == ('S2', stage)]), 5, stage)
+
+    def test_a_failed_file_is_a_nipype_error_with_varnels_reason(self):
+        good = self.path('good.srf')
+        old = self.path('old.srf')
+        srf_fixtures.write_srf(good, *srf_fixtures.tetrahedron())
+        srf_fixtures.write_srf(old, *srf_fixtures.tetrahedron(), version=2.9)
+        node = Node(VarnelExport(command=VARNEL, in_files=[good, old]), name='broken',
+                    base_dir=self.path('work'))
+        with self.assertRaises(NodeExecutionError) as raised:
+            node.run()
+        # Nipype's error carries the interface's: varnel's reason for the file that failed.
+        traceback = str(raised.exception).split('Traceback:', 1)[1]
+        self.assertIn('VarnelError: varnel export failed (exit status 1):', traceback)
+        self.assertIn(f'{old}: Reading of surface file did not succeed.', traceback)
+        # The interface alone raises it as it is.
+        with self.assertRaises(VarnelError) as raised:
+            VarnelExport(command=VARNEL, in_files=[good, old]).run(cwd=self.path('work'))
+        self.assertEqual(str(raised.exception).splitlines()[1:2],
+                         [f'  {old}: Reading of surface file did not succeed.'])
+        # A usage error lists no files: varnel's line is the reason.
+        with self.assertRaisesRegex(VarnelError, r"--host-version takes X\.Y\.Z, not '2\.x'"):
+            VarnelImport(command=VARNEL, in_files=[good], host_version='2.x').run(
+                cwd=self.path('work'))
+
+    def test_names_the_shell_would_read_reach_varnel_as_they_are(self):
+        own = self.path("it's $HOME; `id` (1).srf")
+        srf_fixtures.write_srf(own, *srf_fixtures.tetrahedron())
+        node = Node(VarnelExport(command=VARNEL, in_files=[own]), name='names',
+                    base_dir=self.path('work'))
+        result = node.run()
+        self.assertEqual([os.path.basename(p) for p in result.outputs.out_files],
+                         ["it's $HOME; `id` (1).surf.gii"])
+        self.assertEqual(result.outputs.records[0]['input'], own)
+
+    def test_every_option_of_each_command_has_a_trait(self):
+        for command, interface in [('export', VarnelExport), ('import', VarnelImport),
+                                   ('print', VarnelPrint)]:
+            with self.subTest(command):
+                help_text = varnel(command, '--help').stdout
+                options = set(re.findall(r'(?<![\w-])(--[a-z][a-z-]*)', help_text))
+                options -= {'--help', '--version'}
+                argstrs = {spec.argstr.split()[0] for spec in
+                           interface.input_spec().traits(argstr=lambda a: a is not None)
+                           .values()}
+                self.assertEqual(sorted(options - argstrs), [])
+
+
+if __name__ == '__main__':
+    unittest.main()
