@@ -7,6 +7,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -89,6 +90,8 @@ class SlurmCluster:
         self.cpus = cpus
         self.processes = []
         self.environ = {}
+        self.socket_folder = None
+        self.stopped = []
 
     def __enter__(self):
         reason = why_not_here()
@@ -117,6 +120,10 @@ class SlurmCluster:
         with open(os.open(key, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), 'wb') as f:
             f.write(secrets.token_bytes(1024))
         socket_path = self.path('munge/munge.socket')
+        if len(os.fsencode(socket_path)) > 100:
+            # A socket's name has room for 107 bytes.
+            self.socket_folder = tempfile.mkdtemp(prefix='varnel-munge-')
+            socket_path = os.path.join(self.socket_folder, 'munge.socket')
         self.launch('munged', [find('munged'), '--foreground', '--force', '--key-file', key,
                                '--socket', socket_path, '--pid-file', self.path('munge/munged.pid'),
                                '--log-file', self.path('munge/munged.log'),
@@ -155,7 +162,7 @@ class SlurmCluster:
                               env={**os.environ, **self.environ})
         return done.returncode == 0 and done.stdout.strip() in ('idle', 'mixed')
 
-    def wait(self, condition, what, seconds=60):
+    def wait(self, condition, what, seconds=120):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             for name, process in self.processes:
@@ -188,3 +195,5 @@ class SlurmCluster:
                     process.wait(timeout=30)
         self.stopped = [(name, process.pid) for name, process in self.processes]
         self.processes = []
+        if self.socket_folder:
+            shutil.rmtree(self.socket_folder, ignore_errors=True)
