@@ -9,6 +9,7 @@ from varnel_run import EXAMPLES, VarnelTestCase, varnel
 BUILD = os.environ.get('VARNEL_BUILD_DIR', '')
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 PLUGINS = os.path.join('lib', 'varnel', 'plugins')
+SYSTEM_PYTHON = '/usr/bin/python3'
 
 
 @unittest.skipUnless(BUILD, 'the build folder is named by the test run')
@@ -58,6 +59,24 @@ class Install(VarnelTestCase):
         with open(self.path('S1_LH.surf.gii'), 'rb') as a, \
                 open(os.path.join(built, 'S1_LH.surf.gii'), 'rb') as b:
             self.assertEqual(a.read(), b.read())
+
+    def test_the_nipype_interfaces_are_where_debians_python_looks_and_run_the_installed_varnel(
+            self):
+        # Debian's python3 looks in PREFIX/lib/python3.X/dist-packages for PREFIX /usr/local.
+        probe = subprocess.run(
+            [SYSTEM_PYTHON, '-c', 'import sysconfig; print(sysconfig.get_path("purelib"))'],
+            capture_output=True, text=True, timeout=60)
+        site = os.path.relpath(probe.stdout.strip(), '/usr/local')
+        shutil.copy(os.path.join(EXAMPLES, 'S1_LH.srf'), self.dir)
+        script = ('import varnel_nipype as v; print(v.varnel_command()); '
+                  'r = v.VarnelExport(in_files=["S1_LH.srf"], output_dir="out").run(); '
+                  'print(r.outputs.out_files[0])')
+        env = {**self.env, 'PYTHONPATH': os.path.join(self.prefix, site), 'NIPYPE_NO_ET': '1'}
+        ran = subprocess.run([SYSTEM_PYTHON, '-c', script], capture_output=True, text=True,
+                             env=env, cwd=self.dir, timeout=300)
+        self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        self.assertEqual(ran.stdout.splitlines()[-2:],
+                         [self.varnel, self.path(os.path.join('out', 'S1_LH.surf.gii'))])
 
 
 if __name__ == '__main__':
