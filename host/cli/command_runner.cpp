@@ -288,7 +288,9 @@ class Session {
                     FileOutcomes& outcomes, std::vector<std::string>& records) {
     ParallelBatch batch;
     batch.workers = workers;
-    for (const std::string& file : o_.files) {
+    batch.files = o_.files.size();
+    batch.plan = [&](size_t index) {
+      const std::string& file = o_.files[index];
       BatchFile planned;
       std::error_code error;
       const std::filesystem::path path = std::filesystem::absolute(handedPath(file), error);
@@ -299,13 +301,12 @@ class Session {
       const int type = how.check(file, problem);
       if (folder != nullptr && problem.empty()) {
         folder->claim(file);
-        planned.links = folder->plannedLinks(file, giftiInput(type));
-        for (const std::string& name : folder->namesTaken(file, giftiInput(type))) {
-          planned.holds.push_back("\n" + name);
-        }
+        OutputFolder::Plan links = folder->plan(file, giftiInput(type));
+        planned.links = std::move(links.links);
+        for (const std::string& name : links.names) planned.holds.push_back("\n" + name);
       }
-      batch.files.push_back(std::move(planned));
-    }
+      return planned;
+    };
     inWorker_ = true;
     batch.run = [&](size_t index) {
       FileOutcomes own(how.doneWord);

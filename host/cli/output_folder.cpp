@@ -112,28 +112,21 @@ void OutputFolder::claim(const std::string& input) {
   names_.emplace(fs::path(input).filename().string(), input);
 }
 
-std::vector<std::pair<std::string, std::string>> OutputFolder::plannedLinks(
-    const std::string& input, bool gifti) const {
+OutputFolder::Plan OutputFolder::plan(const std::string& input, bool gifti) const {
   std::error_code error;
-  std::vector<std::pair<std::string, std::string>> links;
-  links.emplace_back((folder_ / fs::path(input).filename()).string(),
-                     fs::absolute(input, error).string());
-  if (!gifti) return links;
+  Plan plan;
+  const fs::path name = fs::path(input).filename();
+  plan.links.emplace_back((folder_ / name).string(), fs::absolute(input, error).string());
+  plan.names.push_back(name.string());
+  if (!gifti) return plan;
   const fs::path inputFolder = fs::path(input).parent_path();
-  for (const fs::path& name : relativeExternalFiles(input)) {
-    if (name.empty() || *name.begin() == "..") continue;
-    links.emplace_back((folder_ / name).string(), fs::absolute(inputFolder / name, error).string());
+  for (const fs::path& data : relativeExternalFiles(input)) {
+    if (data.empty() || *data.begin() == "..") continue;
+    plan.links.emplace_back((folder_ / data).string(),
+                            fs::absolute(inputFolder / data, error).string());
+    plan.names.push_back(data.begin()->string());
   }
-  return links;
-}
-
-std::vector<std::string> OutputFolder::namesTaken(const std::string& input, bool gifti) const {
-  std::vector<std::string> names{fs::path(input).filename().string()};
-  if (!gifti) return names;
-  for (const fs::path& name : relativeExternalFiles(input)) {
-    if (!name.empty() && *name.begin() != "..") names.push_back(name.begin()->string());
-  }
-  return names;
+  return plan;
 }
 
 void OutputFolder::clear() {

@@ -29,13 +29,15 @@ class OutputFolder {
   // Gives `input` its name in the folder unless an earlier input has it, as
   // standIn does; a worker then checks its input as the batch would.
   void claim(const std::string& input);
-  // The links standIn makes for `input` (where, then what they point at),
-  // the one named as the input first.
-  std::vector<std::pair<std::string, std::string>> plannedLinks(const std::string& input,
-                                                                bool gifti) const;
-  // The names in the folder that those links take, each the first part of
-  // a link's path there.
-  std::vector<std::string> namesTaken(const std::string& input, bool gifti) const;
+  struct Plan {
+    // The links standIn makes (where, then what they point at), the one
+    // named as the input first.
+    std::vector<std::pair<std::string, std::string>> links;
+    // The names in the folder they take, each the first part of a link's path there.
+    std::vector<std::string> names;
+  };
+  // What standIn makes for `input`, known before it runs.
+  Plan plan(const std::string& input, bool gifti) const;
 
  private:
   bool linkExternalData(const std::string& input, std::string& problem);

@@ -1,6 +1,7 @@
 #include "host/cli/parallel_batch.h"
 
 #include <algorithm>
+#include <tuple>
 
 #ifdef _WIN32
 
@@ -12,7 +13,8 @@ size_t batchWorkers(int, size_t) { return 1; }
 
 // Never reached: the command line refuses --jobs here. In order, in this process.
 void runParallelBatch(const ParallelBatch& batch) {
-  for (size_t i = 0; i < batch.files.size(); ++i) {
+  for (size_t i = 0; i < batch.files; ++i) {
+    batch.plan(i);
     WorkerReport report;
     report.reported = true;
     std::tie(report.ok, report.record) = batch.run(i);
@@ -28,6 +30,7 @@ void runParallelBatch(const ParallelBatch& batch) {
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,7 +91,9 @@ class SignalCatch {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < std::size(kForwardedSignals); ++i) {
-      sigaction(kForwardedSignals[i], &action, &before_[i]);
+      sigaction(kForwardedSignals[i], nullptr, &before_[i]);
+      // A signal the command was started to ignore (nohup, a background job) stays ignored.
+      if (before_[i].sa_handler != SIG_IGN) sigaction(kForwardedSignals[i], &action, nullptr);
     }
   }
   ~SignalCatch() {
@@ -123,6 +128,8 @@ class SignalCatch {
 
 struct FileState {
   enum { Waiting, Running, Done } stage = Waiting;
+  bool planned = false;
+  BatchFile plan;
   pid_t pid = -1;
   int fds[kStreams] = {-1, -1, -1};
   // The worker's output in the order it came, each piece with its stream.
@@ -183,7 +190,7 @@ void allowDescriptors(size_t workers) {
 
 class BatchRun {
  public:
-  explicit BatchRun(const ParallelBatch& batch) : batch_(batch), states_(batch.files.size()) {}
+  explicit BatchRun(const ParallelBatch& batch) : batch_(batch), states_(batch.files) {}
 
   void run() {
     allowDescriptors(batch_.workers);
@@ -219,11 +226,16 @@ class BatchRun {
   }
 
  private:
-  bool holdsClash(size_t index) const {
+  bool holdsClash(size_t index) {
+    FileState& next = states_[index];
+    if (!next.planned) {
+      next.plan = batch_.plan(index);
+      next.planned = true;
+    }
+    const auto& wanted = next.plan.holds;
     for (size_t i = shown_; i < next_; ++i) {
       if (states_[i].stage != FileState::Running) continue;
-      for (const std::string& held : batch_.files[i].holds) {
-        const auto& wanted = batch_.files[index].holds;
+      for (const std::string& held : states_[i].plan.holds) {
         if (std::find(wanted.begin(), wanted.end(), held) != wanted.end()) return true;
       }
     }
@@ -261,8 +273,9 @@ class BatchRun {
       return false;
     }
     signals_->block();
+    const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid == 0) worker(index, pipes);
+    if (pid == 0) worker(index, pipes, parent);
     const int forkError = errno;
     signals_->unblock();
     FileState& state = states_[index];
@@ -285,7 +298,10 @@ class BatchRun {
     return true;
   }
 
-  [[noreturn]] void worker(size_t index, int pipes[kStreams][2]) {
+  [[noreturn]] void worker(size_t index, int pipes[kStreams][2], pid_t parent) {
+    // A worker whose parent is gone ends as if interrupted.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
     signals_->leave();
     for (FileState& other : states_) {
       for (int& fd : other.fds) closeFd(fd);
@@ -383,7 +399,7 @@ class BatchRun {
       report.record = state.record.substr(1);
     } else {
       report.ending = howItEnded(status);
-      removeLeftovers(batch_.files[index], state.pid);
+      removeLeftovers(state.plan, state.pid);
     }
   }
 

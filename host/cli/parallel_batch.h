@@ -40,8 +40,10 @@ struct WorkerReport {
 };
 
 struct ParallelBatch {
-  std::vector<BatchFile> files;
+  size_t files = 0;
   size_t workers = 1;
+  // Called in the parent in input order, just before file i may start.
+  std::function<BatchFile(size_t index)> plan;
   // Runs file i in a worker, whose standard output and error are captured;
   // returns whether the run succeeded and its record line.
   std::function<std::pair<bool, std::string>(size_t index)> run;

@@ -46,6 +46,15 @@ def worker_pids(pid):
         return []
 
 
+def alive(pid):
+    """Whether a process runs; one that has ended but is not yet reaped does not."""
+    try:
+        with open(f'/proc/{pid}/stat') as f:
+            return f.read().rsplit(')', 1)[1].split()[0] != 'Z'
+    except OSError:
+        return False
+
+
 def wait_for(condition, seconds=120):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -260,6 +269,19 @@ class ParallelBatch(VarnelTestCase):
         self.assertEqual(leftovers(out), [])
         name = os.path.basename(killed[0])
         self.assertNotIn(name[:-len('.mtc')] + '.time.gii', os.listdir(out))
+
+    def test_workers_do_not_outlive_a_killed_varnel(self):
+        files = self.big_batch()
+        process = subprocess.Popen([VARNEL, '--quiet', '--jobs', '2', 'export', '--output-dir',
+                                    self.path('out'), *files[2:]],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        workers = wait_for(lambda: worker_pids(process.pid))
+        process.kill()
+        process.wait(timeout=60)
+        wait_for(lambda: not any(alive(pid) for pid in workers), 60)
+        # They ended then, not once their files were done.
+        self.assertEqual([n for n in os.listdir(self.path('out')) if n.endswith('.gii')], [])
 
     def test_usage_errors(self):
         srf = self.path('S.srf')
