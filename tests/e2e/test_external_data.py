@@ -85,6 +85,14 @@ class ExternalData(VarnelTestCase):
     def test_data_are_linked_into_an_output_folder_however_the_attribute_is_written(self):
         with open(self.gifti) as f:
             text = f.read()
+        # Only the point set outside: its name is the one non-empty name in the file.
+        first, second = text.split('<DataArray', 2)[1:]
+        second = (second.replace('ExternalFileBinary', 'ASCII')
+                  .replace('ExternalFileName="values.dat" ExternalFileOffset="48"',
+                           'ExternalFileName="" ExternalFileOffset=""')
+                  .replace('<Data></Data>', '<Data>' + ' '.join(
+                      str(i) for t in TETRAHEDRON_TRIANGLES for i in t) + '</Data>'))
+        text = text.split('<DataArray', 1)[0] + '<DataArray' + first + '<DataArray' + second
         at, element = text.index('ExternalFileName'), text.index('<DataArray')
         # Padding before the array puts the attribute's name across the 64 KiB edge.
         padding = '<!--' + 'x' * (65536 - 8 - at - 7) + '-->'
