@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "plugin/giftiplugin.h"
+#include "plugin/version_gate.h"
 
 namespace varnel {
 namespace {
