@@ -48,7 +48,8 @@ namespace {
 // The interfaces are abstract, so C++ cannot construct one in place; their
 // complete constructors are called by the names g++ gives them.
 extern "C" void constructInterface(void* self) __asm__("_ZN19ARKTPluginInterfaceC1Ev");
-extern "C" void copyInterface(void* self, const void* other) __asm__("_ZN19ARKTPluginInterfaceC1ERKS_");
+extern "C" void copyInterface(void* self,
+                              const void* other) __asm__("_ZN19ARKTPluginInterfaceC1ERKS_");
 extern "C" void constructStaticInterface(void* self) __asm__(
     "_ZN11static_intf19ARKTPluginInterfaceC1Ev");
 extern "C" void copyStaticInterface(void* self, const void* other) __asm__(
