@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "gifti/gifti_file_check.h"
+#include "gifti/gifti_reader.h"
 #include "gifti/gifti_report.h"
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   std::string problem;
-  varnel::checkGiftiFile(gifti, problem);
+  varnel::GiftiFileRead read;
+  varnel::readGiftiFile(gifti, varnel::GiftiReadDepth::Data, read, problem);
   // A fresh host each time: what one input leaves there is freed before the
   // next, so libFuzzer's leak check only runs when something did leak.
   ardanis::resetHost();

@@ -1,4 +1,4 @@
-#include "gifti/gifti_file_check.h"
+#include "gifti/gifti_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -94,6 +94,10 @@ class GiftiFileCheck : public ImportHostTest {
     const bool sound = checkGiftiFile(file, problem);
     EXPECT_EQ(sound, problem.empty()) << problem;
     return sound ? "" : problem;
+  }
+  static bool checkGiftiFile(const std::string& file, std::string& problem) {
+    GiftiFileRead read;
+    return readGiftiFile(file, GiftiReadDepth::Data, read, problem);
   }
 };
 
@@ -318,10 +322,44 @@ class ExternalData : public GiftiFileCheck {
 TEST_F(ExternalData, IsFoundBesideTheFileWhateverTheCurrentFolder) {
   std::ofstream(path("points.dat"), std::ios::binary) << floatBytes(8);
   EXPECT_EQ(problemOf(externalArray("points.dat", "8")), "");
-  EXPECT_EQ(problemOf(externalArray(path("points.dat"))), "");
   EXPECT_EQ(problemOf(externalArray("points.dat", "9")),
             "DataArray 1: external data file " + path("points.dat") +
                 " holds 32 bytes, too few for 24 from offset 9");
+}
+
+// A received file must not pull other files of the user into its outputs.
+TEST_F(ExternalData, OnlyNamesInsideTheFolderOfTheFile) {
+  fs::create_directories(path("sub"));
+  std::ofstream(path("sub/points.dat"), std::ios::binary) << floatBytes(6);
+  std::ofstream(path("outside.dat"), std::ios::binary) << floatBytes(6);
+  EXPECT_EQ(problemOf(externalArray("sub/points.dat")), "");
+  EXPECT_EQ(problemOf(externalArray("./sub/../sub/points.dat")),
+            "DataArray 1: external data file name \"./sub/../sub/points.dat\" leads out of the "
+            "folder of the GIFTI file; put the data file beside the .gii file and give its name "
+            "relative to it");
+  for (const std::string& name : {path("outside.dat"), std::string("../outside.dat"),
+                                  std::string("/etc/passwd")}) {
+    EXPECT_EQ(problemOf(externalArray(name), "sub/case.gii"),
+              "DataArray 1: external data file name \"" + name +
+                  "\" leads out of the folder of the GIFTI file; put the data file beside the "
+                  ".gii file and give its name relative to it");
+  }
+}
+
+// Datasets whose files are links into a store elsewhere keep working.
+TEST_F(ExternalData, ALinkBesideTheFileIsFollowed) {
+  fs::create_directories(path("store"));
+  std::ofstream(path("store/object"), std::ios::binary) << floatBytes(6);
+  fs::create_directories(path("data"));
+  fs::create_symlink("../store/object", path("data/points.dat"));
+  const std::string file = path("data/linked.gii");
+  std::ofstream(file, std::ios::binary) << externalArray("points.dat");
+  GiftiFileRead read;
+  std::string problem;
+  ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  const float* values = static_cast<const float*>(read.image->darray[0]->data);
+  EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_STREQ(read.image->darray[0]->ext_fname, "points.dat");
 }
 
 TEST_F(ExternalData, MustBeARegularFile) {
