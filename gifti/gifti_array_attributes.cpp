@@ -89,10 +89,20 @@ bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool isKnownArrayAttribute(const char* name) {
-  static const char* const kKnown[] = {
-      "Intent", "DataType", "ArrayIndexingOrder", "Dimensionality", "Dim0",
-      "Dim1",   "Dim2",     "Dim3",               "Dim4",           "Dim5",
-      "Encoding", "Endian", "ExternalFileName",   "ExternalFileOffset"};
+  static const char* const kKnown[] = {"Intent",
+                                       "DataType",
+                                       "ArrayIndexingOrder",
+                                       "Dimensionality",
+                                       "Dim0",
+                                       "Dim1",
+                                       "Dim2",
+                                       "Dim3",
+                                       "Dim4",
+                                       "Dim5",
+                                       "Encoding",
+                                       "Endian",
+                                       "ExternalFileName",
+                                       "ExternalFileOffset"};
   for (const char* known : kKnown) {
     if (std::strcmp(known, name) == 0) return true;
   }
@@ -222,7 +232,8 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
     const std::string name = "Dim" + std::to_string(k);
     const char* dim = attributeValue(attributes, name.c_str());
     long long size = 0;
-    array.dims[k] = dim != nullptr && parseWholeNumber(dim, INT_MAX, size) ? static_cast<int>(size) : 0;
+    array.dims[k] =
+        dim != nullptr && parseWholeNumber(dim, INT_MAX, size) ? static_cast<int>(size) : 0;
   }
   long long bytes = 0;
   if (tooLarge ||

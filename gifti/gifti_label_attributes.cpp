@@ -11,7 +11,7 @@ namespace varnel {
 namespace {
 
 const GiftiNumberType kKey{GiftiNumberType::Kind::Signed, INT32_MIN, INT32_MAX, "NIFTI_TYPE_INT32",
-                          4};
+                           4};
 const GiftiNumberType kChannel{GiftiNumberType::Kind::Float32, 0, 0, "NIFTI_TYPE_FLOAT32", 4};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kChunkBytes = 64 * 1024;
 
-const GiftiNumberType kMatrixNumbers{GiftiNumberType::Kind::Float64, 0, 0, "NIFTI_TYPE_FLOAT64",
-                                     8};
+const GiftiNumberType kMatrixNumbers{GiftiNumberType::Kind::Float64, 0, 0, "NIFTI_TYPE_FLOAT64", 8};
 
 // Lists gifticlib frees with free(), grown by doubling: its own add
 // functions grow them one entry at a time, which is quadratic in places.
@@ -102,9 +101,7 @@ class FileReader {
   }
   void stopWithoutMemory() { stop("no memory to read the file"); }
 
-  giiDataArray* currentArray() const {
-    return arrays_ > 0 ? image_->darray[arrays_ - 1] : nullptr;
-  }
+  giiDataArray* currentArray() const { return arrays_ > 0 ? image_->darray[arrays_ - 1] : nullptr; }
   giiCoordSystem* currentSystem() const {
     giiDataArray* da = currentArray();
     return da != nullptr && da->numCS > 0 ? da->coordsys[da->numCS - 1] : nullptr;
@@ -250,8 +247,8 @@ void FileReader::startArray(const char** attributes) {
   for (int k = 0; k < GIFTI_DARRAY_DIM_LEN; ++k) da->dims[k] = array_.dims[k];
   da->encoding = array_.encoding;
   da->endian = array_.endian;
-  da->ext_fname = array_.hasExternalFileName ? gifti_strdup(array_.externalFileName.c_str())
-                                             : nullptr;
+  da->ext_fname =
+      array_.hasExternalFileName ? gifti_strdup(array_.externalFileName.c_str()) : nullptr;
   da->ext_offset = array_.externalFileOffset;
   da->nvals = array_.valueCount;
   da->nbyper = array_.bytesPerValue;
@@ -322,8 +319,7 @@ bool FileReader::addLabel() {
   if (labelColoured_) {
     // Four floats a label: grown alongside, by the same count.
     if (length >= colours || table.rgba == nullptr) {
-      void* grown =
-          std::realloc(table.rgba, static_cast<size_t>(keys) * 4 * sizeof(float));
+      void* grown = std::realloc(table.rgba, static_cast<size_t>(keys) * 4 * sizeof(float));
       if (grown == nullptr) return false;
       table.rgba = static_cast<float*>(grown);
     }
@@ -396,8 +392,7 @@ bool FileReader::endData(GiftiElement element) {
   // Binary data in the other byte order are turned into this machine's.
   int nbyper = 0, swapsize = 0;
   gifti_datatype_sizes(da.datatype, &nbyper, &swapsize);
-  if (da.encoding != GIFTI_ENCODING_ASCII && da.endian != gifti_get_this_endian() &&
-      swapsize > 1) {
+  if (da.encoding != GIFTI_ENCODING_ASCII && da.endian != gifti_get_this_endian() && swapsize > 1) {
     gifti_swap_Nbytes(da.data, da.nvals * (nbyper / swapsize), swapsize);
     image_->swapped = 1;
   }

@@ -1,5 +1,3 @@
-#include "gifti/gifti_reader.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gifti/gifti_reader.h"
 #include "import_test_images.h"
 
 namespace varnel {
@@ -337,8 +336,8 @@ TEST_F(ExternalData, OnlyNamesInsideTheFolderOfTheFile) {
             "DataArray 1: external data file name \"./sub/../sub/points.dat\" leads out of the "
             "folder of the GIFTI file; put the data file beside the .gii file and give its name "
             "relative to it");
-  for (const std::string& name : {path("outside.dat"), std::string("../outside.dat"),
-                                  std::string("/etc/passwd")}) {
+  for (const std::string& name :
+       {path("outside.dat"), std::string("../outside.dat"), std::string("/etc/passwd")}) {
     EXPECT_EQ(problemOf(externalArray(name), "sub/case.gii"),
               "DataArray 1: external data file name \"" + name +
                   "\" leads out of the folder of the GIFTI file; put the data file beside the "
