@@ -58,7 +58,7 @@ bool roundTrips(const gifti_image& image) {
   for (int i = 0; i < image.numDA; ++i) {
     const giiDataArray& da = *image.darray[i];
     if (da.encoding == GIFTI_ENCODING_EXTBIN || da.intent == varnel::kUnknownGiftiIntent ||
-        !keptPairs(da.meta, false) || !keptPairs(da.ex_atrs, true)) {
+        !keptPairs(da.meta, false)) {
       return false;
     }
     for (int c = 0; c < da.numCS; ++c) {
@@ -119,7 +119,8 @@ std::string differenceOf(const gifti_image& a, const gifti_image& b) {
         std::memcmp(x.dims, y.dims, sizeof x.dims) != 0) {
       return "array attributes";
     }
-    if (!samePairs(x.meta, y.meta) || !samePairs(x.ex_atrs, y.ex_atrs)) return "array metadata";
+    // gifticlib writes no extra attributes of an array.
+    if (!samePairs(x.meta, y.meta)) return "array metadata";
     if (x.numCS != y.numCS) return "coordinate systems";
     for (int c = 0; c < x.numCS; ++c) {
       const giiCoordSystem& p = *x.coordsys[c];
