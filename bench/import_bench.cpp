@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_read.h"
 #include "host/stand_in/ardanis_host.h"
@@ -65,7 +66,7 @@ void writeIcosphereGifti(int order) {
 // As the import dispatcher reads the file: the check, then gifticlib.
 bool importOnce(const std::string& path) {
   std::string problem;
-  varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
+  varnel::GiftiImagePtr image = varnel_bench::readGifti(path, problem);
   if (!image) return false;
   const bool written = varnel::importSurfaceFromGifti(*image, path, false, false, false, nullptr);
   ardanis::clearLog();
