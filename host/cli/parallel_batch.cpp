@@ -155,17 +155,35 @@ void removeIfSymlinkTo(const std::string& link, const std::string& target) {
   if (fs::read_symlink(link, error) == fs::path(target) && !error) fs::remove(link, error);
 }
 
-// The temporary files a process writes are named after its process id.
+// Whether a file name is that of a temporary file of process `pid` of this
+// machine: ".varnel-PID-N.tmp", or ".varnel-HOST-PID-N.tmp" where the name
+// carries the machine.
+bool temporaryFileOf(const std::string& name, pid_t pid) {
+  const std::string mark = ".varnel-", end = ".tmp";
+  if (name.size() <= mark.size() + end.size() || name.compare(0, mark.size(), mark) != 0 ||
+      name.compare(name.size() - end.size(), end.size(), end) != 0) {
+    return false;
+  }
+  std::string middle = name.substr(mark.size(), name.size() - mark.size() - end.size());
+  const size_t counter = middle.rfind('-');
+  if (counter == std::string::npos || counter + 1 == middle.size() ||
+      middle.find_first_not_of("0123456789", counter + 1) != std::string::npos) {
+    return false;
+  }
+  middle.erase(counter);
+  const std::string id = std::to_string(pid);
+  if (middle == id) return true;
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  return middle == std::string(host) + "-" + id;
+}
+
 void removeTemporaryFiles(const fs::path& folder, pid_t pid) {
-  const std::string prefix = ".varnel-" + std::to_string(pid) + "-";
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
-        name.compare(name.size() - 4, 4, ".tmp") == 0) {
-      std::error_code ignored;
-      fs::remove(it->path(), ignored);
-    }
+  for (fs::directory_iterator it(folder, error), last; !error && it != last; it.increment(error)) {
+    if (!temporaryFileOf(it->path().filename().string(), pid)) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
   }
 }
 
