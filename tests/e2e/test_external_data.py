@@ -82,6 +82,41 @@ class ExternalData(VarnelTestCase):
                 self.assertEqual(srf['triangles'],
                                  [tuple(t) for t in expected.darrays[1].data.tolist()])
 
+    def test_data_are_linked_into_an_output_folder_however_the_attribute_is_written(self):
+        with open(self.gifti) as f:
+            text = f.read()
+        # Only the point set outside: its name is the one non-empty name in the file.
+        first, second = text.split('<DataArray', 2)[1:]
+        second = (second.replace('ExternalFileBinary', 'ASCII')
+                  .replace('ExternalFileName="values.dat" ExternalFileOffset="48"',
+                           'ExternalFileName="" ExternalFileOffset=""')
+                  .replace('<Data></Data>', '<Data>' + ' '.join(
+                      str(i) for t in TETRAHEDRON_TRIANGLES for i in t) + '</Data>'))
+        text = text.split('<DataArray', 1)[0] + '<DataArray' + first + '<DataArray' + second
+        at, element = text.index('ExternalFileName'), text.index('<DataArray')
+        # Padding before the array puts the attribute's name across the 64 KiB edge.
+        padding = '<!--' + 'x' * (65536 - 8 - at - 7) + '-->'
+        cases = {
+            'single quotes, blanks around =': text.replace('ExternalFileName="values.dat"',
+                                                           "ExternalFileName = 'values.dat'"),
+            'the name across a block edge': text[:element] + padding + text[element:],
+            'an empty name first': text.replace('<GIFTI Version="1.0" NumberOfDataArrays="2">',
+                                                '<GIFTI Version="1.0" NumberOfDataArrays="2">'
+                                                '<!-- ExternalFileName="" -->'),
+        }
+        for what, variant in cases.items():
+            with self.subTest(what):
+                gifti = os.path.join(self.folder, 'variant.surf.gii')
+                with open(gifti, 'w') as f:
+                    f.write(variant)
+                out = self.path('out')
+                result = varnel('import', '--output-dir', out, gifti)
+                self.assertStatus(result, 0)
+                self.assertEqual(sorted(os.listdir(out)), ['variant.surf.srf'])
+                self.assertEqual(read_srf(os.path.join(out, 'variant.surf.srf'))['triangles'],
+                                 [tuple(t) for t in TETRAHEDRON_TRIANGLES])
+                os.remove(os.path.join(out, 'variant.surf.srf'))
+
     def test_old_encoding_name_of_external_data(self):
         old = write_external_surface(os.path.join(self.folder, 'old.surf.gii'), 'old.dat',
                                      TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES,
