@@ -27,9 +27,9 @@ const char* const kCurrentOptions =
 const char* const kOutputOptions =
     R"(  --output-dir DIR      write the outputs into DIR (made when missing) instead
                         of beside each FILE
-  --written LIST        write LIST, one JSON line per FILE (or for the host's
-                        current object): "input", "status" ("ok" or "failed"),
-                        "reason" of a failure, and "written", the files made
+  --written LIST        write LIST, one JSON line per FILE: "input", "status"
+                        ("ok" or "failed"), "reason" of a failure, and
+                        "written", the files its run made
   --jobs N, -j N        run up to N FILEs at once, each in a worker process of
                         its own (0: one per processor varnel may use); the log
                         of each FILE stays whole and in the order given

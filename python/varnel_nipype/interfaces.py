@@ -55,11 +55,11 @@ class _CommonInputSpec(CommandLineInputSpec):
                         desc='FILEs converted at once by worker processes; 0: one per processor')
     quiet = traits.Bool(argstr='--quiet', desc='keep the host log off standard output')
     plugin_library = _existing(argstr='--plugin %s',
-                          desc='the plug-in library to load instead of the installed one')
+                               desc='the plug-in library to load instead of the installed one')
     host_version = traits.Str(argstr='--host-version %s',
                               desc='the version X.Y.Z the host reports')
     surface = _existing(argstr='--surface %s',
-                   desc="an .srf file opened as the host's current surface")
+                        desc="an .srf file opened as the host's current surface")
     mtc = _existing(argstr='--mtc %s', desc='an .mtc time course linked to it')
     smp = _existing(argstr='--smp %s', desc='an .smp file of maps loaded onto it')
     poi = _existing(argstr='--poi %s', desc='a .poi file of patches loaded onto it')

@@ -2,7 +2,6 @@
 runs make; varnel's reasons come back as Nipype errors; every option of varnel has its trait."""
 import os
 import re
-import shutil
 import unittest
 
 import nipype_workflow

@@ -149,7 +149,6 @@ class ParallelBatch(VarnelTestCase):
     def test_inputs_of_one_name_from_two_folders_keep_the_sequential_outcome(self):
         os.mkdir(self.path('a'))
         os.mkdir(self.path('b'))
-        vertices, triangles = srf_fixtures.icosphere(1)
         files = []
         for folder, order in [('a', 1), ('b', 2), ('a', 1)]:
             path = self.path(os.path.join(folder, 'S.srf'))
