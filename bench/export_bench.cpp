@@ -20,7 +20,7 @@
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/srf_codec.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 
 extern char** environ;

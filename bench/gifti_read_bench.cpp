@@ -13,7 +13,7 @@
 
 #include "gifti/gifti_read.h"
 #include "gifti/gifti_write.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "hostapi/host_callbacks.h"
 #include "hostapi/module_lookup.h"
 #include "srf/neighbor_rings.h"
+#include "srf/srf_import.h"
 #include "srf/srf_io.h"
-#include "srf/surface_import.h"
 #include "tests/support/icosphere.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "smp/smp_export.h"
 #include "smp/smp_import.h"
 #include "smp/smp_report.h"
+#include "srf/srf_export.h"
+#include "srf/srf_import.h"
 #include "srf/srf_report.h"
-#include "srf/surface_export.h"
-#include "srf/surface_import.h"
 
 namespace varnel {
 namespace {

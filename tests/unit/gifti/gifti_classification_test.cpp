@@ -1,3 +1,5 @@
+#include "gifti/gifti_classification.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "gifti/gifti_classification.h"
 #include "import_test_images.h"
 #include "plugin/import_dispatcher.h"
 

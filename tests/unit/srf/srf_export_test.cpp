@@ -1,4 +1,4 @@
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 
 #include <gtest/gtest.h>
 
