@@ -9,6 +9,7 @@
 
 #include "host_fixture.h"
 #include "srf/srf_codec.h"
+#include "srf/srf_host.h"
 #include "srf_test_models.h"
 
 namespace varnel {
