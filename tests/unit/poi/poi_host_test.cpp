@@ -1,3 +1,5 @@
+#include "poi/poi_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "host/stand_in/ardanis_host_poi.h"
 #include "host_fixture.h"
 #include "poi/poi_codec.h"
-#include "poi/poi_host.h"
 #include "poi/poi_io.h"
 #include "poi_test_models.h"
 #include "srf/srf_codec.h"
