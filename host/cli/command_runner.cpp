@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/file_kinds.h"
+#include "core/text_format.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
@@ -32,11 +33,13 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
   problem = dialogFileProblem(path, "");
   if (!problem.empty()) return 0;
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
-  if (kind == nullptr && print && endsWithIgnoringCase(path, ".gii"))
-    kind = varnel::fileKindNames(varnel::kGiftiFileType);
+  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
+  if (kind == nullptr && print && varnel::endsWithIgnoringCase(path, gifti.extension))
+    kind = &gifti;
   if (kind == nullptr) {
-    problem = path + (print ? " is not a .gii, .srf, .mtc, .smp or .poi file"
-                            : " is not a .srf, .mtc, .smp or .poi file");
+    problem = path + " is not a " +
+              varnel::joinedKindNames(&varnel::FileKindNames::extension, print, ", ", " or ") +
+              " file";
     return 0;
   }
   return kind->fileTypeId;
@@ -238,7 +241,9 @@ class Session {
 
   int runImports() {
     if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
-    if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
+    if (!o_.meshFile.empty()) {
+      checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
+    }
     return runFiles({"converted", importType,
                      [this](int type, const std::string& path) {
                        ardanis::clearParameters();
