@@ -21,6 +21,7 @@
 #include "core/file_kinds.h"
 #include "gifti/gifti_image.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/module_lookup.h"
 #include "mtc/mtc_codec.h"

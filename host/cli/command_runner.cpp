@@ -23,6 +23,7 @@
 #include "host/cli/host_output.h"
 #include "host/cli/output_folder.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 
 namespace varnel_cli {
 namespace {

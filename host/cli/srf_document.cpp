@@ -4,7 +4,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
-#include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 
 namespace varnel_cli {
 

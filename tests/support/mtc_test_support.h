@@ -8,6 +8,7 @@
 
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_mtc.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/mtc_file.h"
 #include "srf/srf_codec.h"

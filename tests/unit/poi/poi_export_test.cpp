@@ -11,6 +11,7 @@
 #include "core/file_kinds.h"
 #include "export_test_support.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "plugin/export_dispatcher.h"
 #include "poi/poi_codec.h"
 #include "poi_test_models.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "poi/poi_codec.h"
 #include "poi/poi_io.h"

@@ -11,6 +11,7 @@
 
 #include "core/file_kinds.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "icosphere.h"
 #include "import_test_images.h"
 #include "plugin/import_dispatcher.h"

@@ -10,6 +10,7 @@
 
 #include "core/file_kinds.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "plugin/print_dispatcher.h"
 #include "poi/poi_codec.h"

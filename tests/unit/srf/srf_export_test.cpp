@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "export_test_support.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "icosphere.h"
 #include "srf/srf_codec.h"
 

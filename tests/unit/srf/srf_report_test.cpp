@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/file_kinds.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "plugin/print_dispatcher.h"
 #include "srf/srf_io.h"
