@@ -35,7 +35,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 bool writeVariants(const fs::path& dir) {
-  varnel::SRFFile sphere = varnel_bench::icosphere(7);
+  varnel::SRFFile sphere = varnel::icosphere(7);
   sphere.FileName = (dir / "ico7.srf").string();
   varnel::GiftiImagePtr image = varnel::buildSurfaceImage(sphere);
   if (!image) return false;

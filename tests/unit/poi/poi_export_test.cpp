@@ -20,14 +20,6 @@
 namespace varnel {
 namespace {
 
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  // gifticlib reads an empty value back as null.
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + (meta.value[i] ? meta.value[i] : ""));
-  return entries;
-}
-
 std::vector<int32_t> valuesOf(const giiDataArray& array) {
   const int32_t* data = static_cast<const int32_t*>(array.data);
   return std::vector<int32_t>(data, data + array.nvals);

@@ -52,7 +52,7 @@ class POIImport : public ImportHostTest {
   // A surface file of 162 vertices.
   std::string surfaceFile(const std::string& name) {
     const std::string file = path(name);
-    EXPECT_TRUE(encodeSRFFile(varnel_bench::icosphere(2), file));
+    EXPECT_TRUE(encodeSRFFile(varnel::icosphere(2), file));
     return file;
   }
   void openSurface(const std::string& file) {
@@ -125,7 +125,7 @@ TEST_F(POIImport, NodeIndicesTakeTheVertexCountFromASurfaceWhenOneIsHad) {
 
 TEST_F(POIImport, NodeIndicesASurfaceDoesNotHaveAreRefused) {
   const std::string tetrahedron = path("tet.srf");
-  SRFFile small = varnel_bench::icosphere(0);  // 12 vertices
+  SRFFile small = varnel::icosphere(0);  // 12 vertices
   ASSERT_TRUE(encodeSRFFile(small, tetrahedron));
   for (bool current : {true, false}) {
     SCOPED_TRACE(current);
