@@ -48,7 +48,7 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
 
 // The import dialog's wording follows the GIFTI suffix; any .gii is taken.
 int importType(const std::string& path, std::string& problem) {
-  problem = dialogFileProblem(path, ".gii");
+  problem = dialogFileProblem(path, varnel::fileKind(varnel::kGiftiFileType).extension);
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
   return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
 }
@@ -241,7 +241,9 @@ class Session {
   }
 
   int runImports() {
-    if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
+    if (!o_.colorsFile.empty()) {
+      checkDialogFile(o_.colorsFile, varnel::fileKind(varnel::kGiftiFileType).extension);
+    }
     if (!o_.meshFile.empty()) {
       checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
     }

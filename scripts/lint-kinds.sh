@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Fails when a kind's extension, --type value or FileTypeId number is written
+# out as a literal anywhere but where that kind is described: its own folder,
+# the kinds' names in core/file_kinds.*, its stand-in documents and exports,
+# its varnel document opener, and the tests, benchmarks and fuzzers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# kind  folder  extension  FileTypeId
+kinds=(
+  "gii gifti gii 1"
+  "srf srf srf 2"
+  "mtc mtc mtc 3"
+  "smp smp smp 4"
+  "poi poi poi 5"
+)
+
+# Where any kind may be named, and where one kind may be.
+shared_places='^(tests|bench|fuzz)/|^core/file_kinds\.(h|cpp)$|^host/cli/command_help\.cpp$'
+places_of() {
+  local word=$1 folder=$2
+  echo "^${folder}/|^host/stand_in/(${word}_[a-z_]+|ardanis_host_${word})\.(h|cpp)$|^host/cli/${word}_document\.cpp$"
+}
+
+# The code of a source without its // comments, as FILE:LINE:TEXT.
+code_lines() {
+  sed -E 's#(^|[^:"])//.*$#\1#' "$1" | grep -n '' | sed "s#^#$1:#"
+}
+
+found=0
+while IFS= read -r file; do
+  [[ $file =~ $shared_places ]] && continue
+  code=$(code_lines "$file")
+  for kind in "${kinds[@]}"; do
+    read -r word folder extension id <<<"$kind"
+    [[ $file =~ $(places_of "$word" "$folder") ]] && continue
+    # GIFTI's own ".gii", not the ".surf.gii" of what a host format becomes.
+    hits=$(grep -E "\"([^\"]*[^A-Za-z0-9_.\"])?\.${extension}([^A-Za-z0-9_][^\"]*)?\"|\"${word}\"" \
+      <<<"$code" || true)
+    hits+=$'\n'$(grep -E "\"[^\"]*[A-Za-z0-9_]\.${extension}([^A-Za-z0-9_][^\"]*)?\"" <<<"$code" |
+      grep -vE "\.[a-z]+\.gii" || true)
+    # A FileTypeId number: a literal beside the parameter's name or a FileTypeId variable.
+    hits+=$'\n'$(grep -iE "(filetypeid|filetype)[^;]*[^A-Za-z0-9_.]${id}([^A-Za-z0-9_.]|$)" <<<"$code" |
+      grep -vE "k[A-Za-z]*FileType" || true)
+    hits=$(sed '/^$/d' <<<"$hits")
+    if [ -n "$hits" ]; then
+      sort -u <<<"$hits" | sed "s#\$#   <- names the ${word} kind outside its places#"
+      found=1
+    fi
+  done
+done < <(git ls-files -co --exclude-standard '*.cpp' '*.h')
+
+if [ "$found" -ne 0 ]; then
+  echo "kind lint: take the names from core/file_kinds.h instead" >&2
+  exit 1
+fi
+echo "kind lint: every kind named only where it is described"
