@@ -2,7 +2,9 @@
 # Fails when a kind's extension, --type value or FileTypeId number is written
 # out as a literal anywhere but where that kind is described: its own folder,
 # the kinds' names in core/file_kinds.*, its stand-in documents and exports,
-# its varnel document opener, and the tests, benchmarks and fuzzers.
+# its varnel document opener, and the tests, benchmarks and fuzzers. Also
+# fails when a host format's headers are included elsewhere than there, the
+# list of kinds and (a surface's) the kinds that sit on a surface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +51,17 @@ while IFS= read -r file; do
     fi
   done
 done < <(git ls-files -co --exclude-standard '*.cpp' '*.h')
+
+# Includes of a host format's headers.
+while IFS= read -r line; do
+  file=${line%%:*}
+  kind=$(sed -E 's#.*\#include "(srf|mtc|smp|poi)/.*#\1#' <<<"$line")
+  [[ $file =~ $shared_places || $file =~ ^${kind}/ || $file == plugin/data_kinds.cpp ]] && continue
+  [[ $file =~ ^host/stand_in/ || $file == "host/cli/${kind}_document.cpp" ]] && continue
+  [[ $kind == srf && $file =~ ^(mtc|smp|poi)/ ]] && continue
+  echo "$line   <- includes the ${kind} kind outside its places"
+  found=1
+done < <(git grep --untracked -n -E '#include "(srf|mtc|smp|poi)/' -- '*.cpp' '*.h' || true)
 
 if [ "$found" -ne 0 ]; then
   echo "kind lint: take the names from core/file_kinds.h instead" >&2
