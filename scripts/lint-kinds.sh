@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# kind  folder  extension  FileTypeId
+# kind  folder  extension  FileTypeId; GIFTI first, then the host formats
 kinds=(
   "gii gifti gii 1"
   "srf srf srf 2"
@@ -52,19 +52,22 @@ while IFS= read -r file; do
   done
 done < <(git ls-files -co --exclude-standard '*.cpp' '*.h')
 
-# Includes of a host format's headers.
+# Includes of a host format's headers; the surface's may be included by the
+# kinds that sit on it.
+formats=$(for kind in "${kinds[@]:1}"; do echo "${kind%% *}"; done | paste -sd '|')
+surface=srf
 while IFS= read -r line; do
   file=${line%%:*}
-  kind=$(sed -E 's#.*\#include "(srf|mtc|smp|poi)/.*#\1#' <<<"$line")
+  kind=$(sed -E "s#.*\#include \"(${formats})/.*#\\1#" <<<"$line")
   [[ $file =~ $shared_places || $file =~ ^${kind}/ || $file == plugin/data_kinds.cpp ]] && continue
   [[ $file =~ ^host/stand_in/ || $file == "host/cli/${kind}_document.cpp" ]] && continue
-  [[ $kind == srf && $file =~ ^(mtc|smp|poi)/ ]] && continue
+  [[ $kind == "$surface" && $file =~ ^(${formats})/ ]] && continue
   echo "$line   <- includes the ${kind} kind outside its places"
   found=1
-done < <(git grep --untracked -n -E '#include "(srf|mtc|smp|poi)/' -- '*.cpp' '*.h' || true)
+done < <(git grep --untracked -n -E "#include \"(${formats})/" -- '*.cpp' '*.h' || true)
 
 if [ "$found" -ne 0 ]; then
-  echo "kind lint: take the names from core/file_kinds.h instead" >&2
+  echo "kind lint: take kind names from core/file_kinds.h; include a kind only where listed above" >&2
   exit 1
 fi
 echo "kind lint: every kind named only where it is described"
