@@ -1,7 +1,7 @@
 #pragma once
-// What the benchmark programs share: running a peer program, reading the
-// process's memory figures, keeping the median of each benchmark, timing a
-// step, and the icosphere as a GIFTI file.
+// What the benchmark programs share: reading GIFTI as the plug-in does,
+// running a peer program, reading the process's memory figures, keeping the
+// median of each benchmark, timing a step, and the icosphere as a GIFTI file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,12 +14,27 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_read.h"
 #include "tests/support/icosphere.h"
 
 namespace varnel_bench {
+
+// A GIFTI file as the plug-in reads it, with its data; null with `problem` when refused.
+inline varnel::GiftiImagePtr readGifti(const std::string& path, std::string& problem) {
+  varnel::GiftiFileRead read;
+  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) return nullptr;
+  return std::move(read.image);
+}
+
+// The reader's pass over a file at the depth of a header print.
+inline bool checkGifti(const std::string& path, std::string& problem) {
+  varnel::GiftiFileRead read;
+  return varnel::readGiftiFile(path, varnel::GiftiReadDepth::Header, read, problem);
+}
 
 // Runs a program to its end with its standard output thrown away; true when it succeeded.
 inline bool runQuietly(const std::vector<std::string>& command) {

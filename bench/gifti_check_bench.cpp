@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "gifti/gifti_file_check.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_read.h"
 #include "tests/support/icosphere.h"
@@ -66,7 +65,7 @@ void BM_CheckedRead(benchmark::State& state) {
   const std::string path = sphereFile(7);
   for (auto _ : state) {
     std::string problem;
-    varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
+    varnel::GiftiImagePtr image = varnel_bench::readGifti(path, problem);
     if (!image) state.SkipWithError(problem.c_str());
   }
 }
@@ -76,7 +75,7 @@ void BM_CheckAlone(benchmark::State& state) {
   const std::string path = sphereFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::string problem;
-    if (!varnel::checkGiftiFile(path, problem)) state.SkipWithError(problem.c_str());
+    if (!varnel_bench::checkGifti(path, problem)) state.SkipWithError(problem.c_str());
   }
 }
 BENCHMARK(BM_CheckAlone)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -84,7 +83,7 @@ BENCHMARK(BM_CheckAlone)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseReal
 void BM_RefuseHugeDim0(benchmark::State& state) {
   for (auto _ : state) {
     std::string problem;
-    if (varnel::checkGiftiFile(hugeDimFile(), problem)) state.SkipWithError("not refused");
+    if (varnel_bench::checkGifti(hugeDimFile(), problem)) state.SkipWithError("not refused");
   }
 }
 BENCHMARK(BM_RefuseHugeDim0)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -153,7 +152,7 @@ long checkPeakKiB(const std::string& self, const std::string& path) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--check-once") == 0) {
     std::string problem;
-    varnel::checkGiftiFile(argv[2], problem);
+    varnel_bench::checkGifti(argv[2], problem);
     std::printf("%ld\n", peakKiB());
     return 0;
   }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_read.h"
 #include "gifti/gifti_write.h"
 #include "srf/srf_export.h"
@@ -72,7 +73,7 @@ void BM_PluginRead(benchmark::State& state) {
   state.SetLabel(kNames[variant]);
   for (auto _ : state) {
     std::string problem;
-    varnel::GiftiImagePtr image = varnel::readGiftiImage(variantPath(variant), true, problem);
+    varnel::GiftiImagePtr image = varnel_bench::readGifti(variantPath(variant), problem);
     if (!image) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(image.get());
   }

@@ -42,7 +42,7 @@ std::string giftiPath(int order) {
 // As the import dispatcher reads the file: the check, then gifticlib.
 bool importOnce(const std::string& path) {
   std::string problem;
-  varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
+  varnel::GiftiImagePtr image = varnel_bench::readGifti(path, problem);
   if (!image) return false;
   const bool written = varnel::importSurfaceFromGifti(*image, path, false, false, false, nullptr);
   ardanis::clearLog();

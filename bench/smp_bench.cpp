@@ -99,7 +99,7 @@ bool exportOnce(const Paths& p) {
 bool importOnce(const Paths& p) {
   ardanis::clearLog();
   std::string problem;
-  varnel::GiftiImagePtr image = varnel::readGiftiImage(p.funcGii, true, problem);
+  varnel::GiftiImagePtr image = varnel_bench::readGifti(p.funcGii, problem);
   return image && varnel::importSurfaceMapsFromGifti(*image, p.funcGii, false, false);
 }
 
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
   // gifticlib on its own: the exported image written as it is, and read back.
   std::string problem;
-  varnel::GiftiImagePtr bare = varnel::readGiftiImage(paths.funcGii, true, problem);
+  varnel::GiftiImagePtr bare = varnel_bench::readGifti(paths.funcGii, problem);
   if (!bare) return 2;
   registerTimed("Export", [&] { return exportOnce(paths); });
   registerTimed("BareWrite",

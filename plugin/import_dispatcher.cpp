@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text_format.h"
 #include "gifti/gifti_classification.h"
@@ -14,18 +16,18 @@
 namespace varnel {
 namespace {
 
-// Reads a GIFTI file with its data and logs its header report; logs what is
-// wrong with a file that cannot be read.
-GiftiImagePtr readAndReport(const std::string& path) {
+// Reads a GIFTI file with its data; logs what is wrong with a file that
+// cannot be read.
+GiftiImagePtr readImage(const std::string& path, std::vector<GiftiUnknownIntent>& unknown) {
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path, true, problem);
-  if (image) {
-    reportGiftiHeader(image.get(), false, true, path);
-  } else {
+  GiftiFileRead read;
+  if (!readGiftiImage(path, GiftiReadDepth::Data, read, problem)) {
     ktLogText(!problem.empty() ? problem
                                : formatText("The GIFTI file %s could not be read.", path.c_str()));
+    return nullptr;
   }
-  return image;
+  unknown = std::move(read.unknownIntents);
+  return std::move(read.image);
 }
 
 }  // namespace
@@ -49,13 +51,28 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
     return false;
   }
 
-  GiftiImagePtr data = readAndReport(*dataPath);
+  std::vector<GiftiUnknownIntent> unknown;
+  GiftiImagePtr data = readImage(*dataPath, unknown);
   if (!data) return false;
-  // An unreadable colours file leaves the surface without colours.
+  const GiftiImportKind importKind = classifyGiftiImage(*data);
+  // An intent the reader does not know is refused only where its values would be taken.
+  for (const GiftiUnknownIntent& array : unknown) {
+    if (giftiImportTakesArray(importKind, array.array)) {
+      ktLogText(unknownIntentLine(*dataPath, array));
+      return false;
+    }
+  }
+  reportGiftiHeader(data.get(), false, true, *dataPath);
+  // An unreadable colours file leaves the surface without colours; only its
+  // labels are taken, never an array of an unknown intent.
   GiftiImagePtr colors;
-  if (colorsPath) colors = readAndReport(*colorsPath);
+  if (colorsPath) {
+    std::vector<GiftiUnknownIntent> ignored;
+    colors = readImage(*colorsPath, ignored);
+    if (colors) reportGiftiHeader(colors.get(), false, true, *colorsPath);
+  }
 
-  const DataKind* kind = dataKind(static_cast<int>(classifyGiftiImage(*data)));
+  const DataKind* kind = dataKind(static_cast<int>(importKind));
   if (kind == nullptr || kind->importFile == nullptr) {
     ktLogText("GIfTI filetype not supported (check INTENT code by making headerdump).");
     return false;

@@ -11,6 +11,7 @@
 #include "hostapi/file_dialog.h"
 #include "hostapi/host_callbacks.h"
 #include "poi/gifti_poi_input.h"
+#include "poi/label_patches.h"
 #include "poi/poi_io.h"
 #include "poi/poi_report.h"
 #include "srf/srf_io.h"
@@ -84,6 +85,12 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
           *beyond, mesh.count));
       return false;
     }
+  }
+
+  if (!namesToHostCodePage(data.patches)) {
+    ktLogText(
+        "Patch names written in UTF-8: not every name has its characters in the host's code "
+        "page (Windows-1252).");
   }
 
   POIFile pois;

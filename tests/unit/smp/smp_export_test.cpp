@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_test_support.h"
@@ -93,7 +94,9 @@ TEST_F(SMPExport, TheFileLogsEachMapThenTheNameAndReadsBack) {
             (std::vector<std::string>{"Adding map number: 1", "Adding map number: 2", output,
                                       "Exported to GIfTI format, name:\n " + output}));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(output, true, problem);
+  GiftiFileRead read;
+  readGiftiImage(output, GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   ASSERT_EQ(image->numDA, 2);
   EXPECT_EQ(image->darray[1]->intent, NIFTI_INTENT_CORREL);
@@ -109,7 +112,9 @@ TEST_F(SMPExport, NoMapsMakeAFileWithTheVersionAlone) {
   ASSERT_TRUE(encodeSMPFile(maps, maps.FileName));
   ASSERT_TRUE(exportSurfaceMapsToGifti(maps.FileName, true, false));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path("empty.func.gii"), true, problem);
+  GiftiFileRead read;
+  readGiftiImage(path("empty.func.gii"), GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   EXPECT_EQ(image->numDA, 0);
   EXPECT_EQ(metadataOf(image->meta).front(), "GIFTI plugin version=1.4");
@@ -120,7 +125,9 @@ TEST_F(SMPExport, TheHostsMapsAreWrittenBesideTheirFile) {
   loadMaps(writeTetrahedronMaps("s1_maps.smp").FileName);
   ASSERT_TRUE(exportSurfaceMapsToGifti("none", false, false));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path("s1_maps.func.gii"), true, problem);
+  GiftiFileRead read;
+  readGiftiImage(path("s1_maps.func.gii"), GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   ASSERT_EQ(image->numDA, 2);
   const float* values = static_cast<const float*>(image->darray[1]->data);
