@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/file_kinds.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
@@ -68,6 +69,11 @@ int parseJobs(const std::string& option, const std::string& text) {
   return static_cast<int>(value);
 }
 
+// The --type values, joined.
+std::string typeWords(const char* separator, const char* lastSeparator) {
+  return varnel::joinedKindNames(&varnel::FileKindNames::word, false, separator, lastSeparator);
+}
+
 // Options every command takes: the host's documents, and where outputs go.
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
   if (arg == "--output-dir") {
@@ -97,9 +103,8 @@ bool parseCurrent(const std::string& arg, Arguments& args, Options& o) {
     o.current = true;
   } else if (arg == "--type") {
     o.currentType = args.value(arg);
-    if (o.currentType != "srf" && o.currentType != "mtc" && o.currentType != "smp" &&
-        o.currentType != "poi") {
-      throw UsageError("--type takes srf, mtc, smp or poi, not '" + o.currentType + "'");
+    if (varnel::hostKindOfWord(o.currentType) == nullptr) {
+      throw UsageError("--type takes " + typeWords(", ", " or ") + ", not '" + o.currentType + "'");
     }
   } else {
     return false;
@@ -161,7 +166,7 @@ void checkCommand(const Options& o) {
       o.command == Command::Print || o.command == Command::Export || o.command == Command::Import;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
-    if (o.currentType.empty()) throw UsageError("--current needs --type srf|mtc|smp|poi");
+    if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
     if (!o.files.empty()) throw UsageError("--current takes no FILE");
   } else {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");
