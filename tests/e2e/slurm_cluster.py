@@ -97,11 +97,18 @@ class SlurmCluster:
         reason = why_not_here()
         if reason:
             raise unittest.SkipTest(reason)
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
+        # A port picked free can be taken by another program before a daemon binds it.
+        for attempt in range(3):
+            try:
+                self.start()
+                return self
+            except RuntimeError:
+                self.stop()
+                if attempt == 2:
+                    raise
+            except BaseException:
+                self.stop()
+                raise
         return self
 
     def __exit__(self, *error):
@@ -193,7 +200,7 @@ class SlurmCluster:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait(timeout=30)
-        self.stopped = [(name, process.pid) for name, process in self.processes]
+        self.stopped += [(name, process.pid) for name, process in self.processes]
         self.processes = []
         if self.socket_folder:
             shutil.rmtree(self.socket_folder, ignore_errors=True)
