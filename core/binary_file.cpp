@@ -62,6 +62,8 @@ std::string temporaryPathBeside(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(std::string path)
     : path_(std::move(path)), tempPath_(temporaryPathBeside(path_)) {
   file_ = createNewFile(tempPath_);
+  // Outputs run to megabytes, written a value or a list at a time.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
