@@ -156,7 +156,7 @@ bool saveTimeCourse(const std::string& path) {
   float* const* table = document->table.data();
   // The file is volume after volume, the table vertex after vertex: a few
   // volumes are gathered in one pass over the vertices.
-  constexpr int32_t kBlock = 8;
+  constexpr int32_t kBlock = 4;
   const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
   std::vector<float> block;
   int32_t blockStart = -1;
