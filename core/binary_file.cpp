@@ -35,6 +35,8 @@ BinaryFileReader::BinaryFileReader(const std::string& path) {
   const auto size = std::filesystem::file_size(path, error);
   if (error) return;
   file_ = std::fopen(path.c_str(), "rb");
+  // Files of megabytes are read a value or a list at a time.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   remaining_ = size;
 }
 

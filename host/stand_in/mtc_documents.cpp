@@ -156,7 +156,7 @@ bool saveTimeCourse(const std::string& path) {
   float* const* table = document->table.data();
   // The file is volume after volume, the table vertex after vertex: a few
   // volumes are gathered in one pass over the vertices.
-  constexpr int32_t kBlock = 4;
+  constexpr int32_t kBlock = 16;
   const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
   std::vector<float> block;
   int32_t blockStart = -1;
@@ -168,6 +168,8 @@ bool saveTimeCourse(const std::string& path) {
         if (start != blockStart) {
           block.resize(vertices * kBlock);
           for (size_t k = 0; k < vertices; ++k) {
+            // The rows lie far apart: ask for one ahead of its turn.
+            if (k + 16 < vertices) __builtin_prefetch(table[k + 16] + start);
             const float* from = table[k] + start;
             for (int32_t b = 0; b < count; ++b)
               block[static_cast<size_t>(b) * vertices + k] = from[b];
