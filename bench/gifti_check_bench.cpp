@@ -40,30 +40,6 @@ std::string sphereFile(int order) {
 
 std::string hugeDimFile() { return (workDir() / "huge_dim0.surf.gii").string(); }
 
-// Written with gifticlib, compressed as the tools write surfaces.
-void writeSphere(int order) {
-  const varnel::SRFFile sphere = varnel_bench::icosphere(order);
-  const int dims[2] = {sphere.NrOfVertices, 3};
-  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
-  auto* points = static_cast<float*>(image->darray[0]->data);
-  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
-    points[3 * v] = sphere.VertexX[v];
-    points[3 * v + 1] = sphere.VertexY[v];
-    points[3 * v + 2] = sphere.VertexZ[v];
-  }
-  giiDataArray& triangles = *image->darray[1];
-  triangles.intent = NIFTI_INTENT_TRIANGLE;
-  triangles.datatype = NIFTI_TYPE_INT32;
-  triangles.dims[0] = sphere.NrOfTriangles;
-  triangles.nvals = 3LL * sphere.NrOfTriangles;
-  std::free(triangles.data);
-  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
-  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
-  for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
-  if (gifti_write_image(image, sphereFile(order).c_str(), 1) != 0) std::abort();
-  gifti_free_image(image);
-}
-
 // A small ASCII surface whose point set claims 99999999999 rows.
 void writeHugeDimFile() {
   std::ofstream out(hugeDimFile());
@@ -183,7 +159,7 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/varnel-check-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   workDir() = pattern;
-  for (int order : {5, 7}) writeSphere(order);
+  for (int order : {5, 7}) varnel_bench::writeIcosphereGifti(order, sphereFile(order));
   writeHugeDimFile();
 
   benchmark::Initialize(&argc, argv);

@@ -14,7 +14,7 @@
 #include "bench/bench_support.h"
 #include "gifti/gifti_read.h"
 #include "gifti/gifti_write.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 bool writeVariants(const fs::path& dir) {
-  varnel::SRFFile sphere = varnel_bench::icosphere(7);
+  varnel::SRFFile sphere = varnel::icosphere(7);
   sphere.FileName = (dir / "ico7.srf").string();
   varnel::GiftiImagePtr image = varnel::buildSurfaceImage(sphere);
   if (!image) return false;

@@ -32,6 +32,8 @@ extern char** environ;
 
 namespace {
 
+using varnel_bench::registerTimed;
+
 using varnel_bench::MedianReporter;
 using varnel_bench::runQuietly;
 using varnel_bench::statusKB;
@@ -121,19 +123,6 @@ long peakKB(const std::string& what, const Paths& p) {
   long kB = -1;
   std::ifstream(peakFile) >> kB;
   return kB;
-}
-
-void registerTimed(const char* name, std::function<bool()> run) {
-  benchmark::RegisterBenchmark(name,
-                               [run](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   if (!run()) state.SkipWithError("failed");
-                                 }
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1)
-      ->Repetitions(7);
 }
 
 }  // namespace

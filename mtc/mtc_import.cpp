@@ -2,7 +2,7 @@
 
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
-#include "mtc/gifti_time_course_input.h"
+#include "mtc/gifti_mtc_input.h"
 #include "mtc/mtc_codec.h"
 #include "mtc/mtc_host.h"
 #include "mtc/mtc_report.h"
@@ -23,9 +23,10 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
   model.VolumeViews.clear();
   if (printToLogtab) reportMTCHeader(model, false, true);
 
-  ktSaveMTCOfCurrentSRF(model.FileName.c_str());
   // A host may answer without having written the file: what counts is the file.
-  if (!mtcFileMatches(model.FileName, model)) {
+  const FileStamp before = fileStamp(model.FileName);
+  ktSaveMTCOfCurrentSRF(model.FileName.c_str());
+  if (!mtcFileMatches(model.FileName, model, before)) {
     ktLogText(formatText("MTC file not saved:\n%s", model.FileName.c_str()));
     return false;
   }

@@ -37,12 +37,13 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
   const DataKind* dialogKind = dataKind(fileTypeId);
   std::optional<std::string> dataPath;
   std::optional<std::string> colorsPath;
-  if (dialogKind != nullptr && dialogKind->importDialogTitle != nullptr) {
-    dataPath = askForFile(dialogKind->importDialogTitle, "*.gii");
+  const char* const giftiFilter = fileKind(kGiftiFileType).filter;
+  if (dialogKind != nullptr && dialogKind->names->importDialogTitle != nullptr) {
+    dataPath = askForFile(dialogKind->names->importDialogTitle, giftiFilter);
     // Colours come only with a surface file, and a cancelled colours dialog
     // just means none.
     if (dataPath && dialogKind->importAsksForColors && addColorsFile) {
-      colorsPath = askForFile("Please select the GIFTI colors file", "*.gii");
+      colorsPath = askForFile("Please select the GIFTI colors file", giftiFilter);
     }
   }
   if (!dataPath) {
@@ -74,9 +75,8 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
     ktLogText("GIfTI filetype not supported (check INTENT code by making headerdump).");
     return false;
   }
-  const ImportRequest request{*data,      *dataPath,      printToLogtab,
-                              openInHost, reverseWinding, colors.get()};
-  const bool imported = kind->importFile(request);
+  const bool imported =
+      kind->importFile({*data, *dataPath, printToLogtab, openInHost, reverseWinding, colors.get()});
   if (imported) ktLogText(kind->importedMessage);
   return imported;
 }

@@ -16,12 +16,14 @@
 #include <optional>
 
 #include "core/file_kinds.h"
+#include "core/text_format.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
 #include "host/cli/output_folder.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 
 namespace varnel_cli {
 namespace {
@@ -32,11 +34,13 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
   problem = dialogFileProblem(path, "");
   if (!problem.empty()) return 0;
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
-  if (kind == nullptr && print && endsWithIgnoringCase(path, ".gii"))
-    kind = varnel::fileKindNames(varnel::kGiftiFileType);
+  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
+  if (kind == nullptr && print && varnel::endsWithIgnoringCase(path, gifti.extension))
+    kind = &gifti;
   if (kind == nullptr) {
-    problem = path + (print ? " is not a .gii, .srf, .mtc, .smp or .poi file"
-                            : " is not a .srf, .mtc, .smp or .poi file");
+    problem = path + " is not a " +
+              varnel::joinedKindNames(&varnel::FileKindNames::extension, print, ", ", " or ") +
+              " file";
     return 0;
   }
   return kind->fileTypeId;
@@ -44,7 +48,7 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
 
 // The import dialog's wording follows the GIFTI suffix; any .gii is taken.
 int importType(const std::string& path, std::string& problem) {
-  problem = dialogFileProblem(path, ".gii");
+  problem = dialogFileProblem(path, varnel::fileKind(varnel::kGiftiFileType).extension);
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
   return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
 }
@@ -237,8 +241,12 @@ class Session {
   }
 
   int runImports() {
-    if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
-    if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
+    if (!o_.colorsFile.empty()) {
+      checkDialogFile(o_.colorsFile, varnel::fileKind(varnel::kGiftiFileType).extension);
+    }
+    if (!o_.meshFile.empty()) {
+      checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
+    }
     return runFiles({"converted", importType,
                      [this](int type, const std::string& path) {
                        ardanis::clearParameters();

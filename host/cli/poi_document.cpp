@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
@@ -8,7 +9,7 @@
 namespace varnel_cli {
 
 void openPatchesDocument(const std::string& path) {
-  checkDialogFile(path, ".poi");
+  checkDialogFile(path, varnel::fileKind(varnel::kPOIFileType).extension);
   std::string error;
   if (!ardanis::loadPatches(path, error)) {
     throw UsageError("cannot load the patches " + path + ": " + error);

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
@@ -9,7 +10,7 @@
 namespace varnel_cli {
 
 void openMapsDocument(const std::string& path) {
-  checkDialogFile(path, ".smp");
+  checkDialogFile(path, varnel::fileKind(varnel::kSMPFileType).extension);
   std::string error;
   if (!ardanis::loadMaps(path, error)) {
     throw UsageError("cannot load the maps " + path + ": " + error);

@@ -11,6 +11,7 @@
 #include "core/file_kinds.h"
 #include "export_test_support.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "plugin/export_dispatcher.h"
 #include "poi/poi_codec.h"
 #include "poi_test_models.h"
@@ -18,14 +19,6 @@
 
 namespace varnel {
 namespace {
-
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  // gifticlib reads an empty value back as null.
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + (meta.value[i] ? meta.value[i] : ""));
-  return entries;
-}
 
 std::vector<int32_t> valuesOf(const giiDataArray& array) {
   const int32_t* data = static_cast<const int32_t*>(array.data);
@@ -95,10 +88,13 @@ TEST(POIImage, TextsBecomeCharacterDataOfTheFile) {
   POIFile m = threePatches("/data/S1.poi");
   m.FromMeshFile = "C:\\D\xE4ten\\x]]>.srf";
   m.Records[0].NameOfPOI = "a\r\nb";
+  // The host's code page: a dash and an apostrophe where Latin-1 has control characters.
+  m.Records[2].NameOfPOI = "V1 \x96 left\x92s \x80";
   GiftiImagePtr image = buildPOIImage(m);
   ASSERT_TRUE(image);
   EXPECT_STREQ(image->meta.value[1], "C:\\D\xC3\xA4ten\\x]] >.srf");
   EXPECT_STREQ(image->labeltable.label[0], "a  b");
+  EXPECT_STREQ(image->labeltable.label[2], "V1 \xE2\x80\x93 left\xE2\x80\x99s \xE2\x82\xAC");
 }
 
 TEST(POIImage, NoImageWithoutAVertexOrWithListsShorterThanTheirCounts) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export_test_support.h"
+#include "file_contents.h"
 #include "gifti/gifti_read.h"
 #include "smp/smp_codec.h"
 #include "smp_host_fixture.h"
@@ -16,13 +17,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
-  return entries;
-}
 
 // Maps of every known type and one unknown, over three vertices.
 SMPFile mapsOfEveryType(const std::string& fileName) {
