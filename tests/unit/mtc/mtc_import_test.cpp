@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "import_test_images.h"
-#include "mtc/gifti_time_course_input.h"
+#include "mtc/gifti_mtc_input.h"
 #include "mtc/mtc_codec.h"
 #include "mtc_test_support.h"
 
