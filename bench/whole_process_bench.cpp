@@ -115,7 +115,7 @@ void writeImage(gifti_image* image, const fs::path& path) {
 }
 
 void writeSurface(const fs::path& path) {
-  const varnel::SRFFile sphere = varnel_bench::icosphere(7);
+  const varnel::SRFFile sphere = varnel::icosphere(7);
   const int dims[2] = {sphere.NrOfVertices, 3};
   gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
   auto* points = static_cast<float*>(image->darray[0]->data);
