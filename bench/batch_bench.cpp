@@ -35,7 +35,7 @@ std::string inputPath(int index) {
 // a batch; the names share one file, as the data are the same.
 bool makeInputs() {
   const fs::path srf = workDir() / "ico7.srf";
-  if (!varnel::encodeSRFFile(varnel_bench::icosphere(7), srf.string())) return false;
+  if (!varnel::encodeSRFFile(varnel::icosphere(7), srf.string())) return false;
   if (!varnel_bench::runQuietly({VARNEL_COMMAND, "--quiet", "export", srf.string()})) return false;
   std::error_code error;
   fs::create_directories(workDir() / "in", error);
