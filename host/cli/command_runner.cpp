@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
+#include "host/cli/interrupt_cleanup.h"
 #include "host/cli/output_folder.h"
 #include "host/stand_in/ardanis_host.h"
 
@@ -155,6 +157,9 @@ class Session {
     ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
   }
 
+  // Whether a run writes beside the path it is given.
+  bool writes() const { return o_.command != Command::Print || o_.toFile; }
+
   bool execute() {
     const bool ok = plugin_.execute();
     ardanis::clearFileAnswers();
@@ -204,6 +209,7 @@ class Session {
           continue;
         }
       }
+      if (writes()) claimFolder(std::filesystem::path(path).parent_path());
       takeLastHostText();
       how.prepare(type, path);
       const bool ok = execute();

@@ -5,6 +5,7 @@
 
 #include "host/cli/cli_options.h"
 #include "host/cli/external_data_names.h"
+#include "host/cli/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -40,18 +41,13 @@ OutputFolder::OutputFolder(const std::string& folder) : folder_(folder) {
   if (!fs::is_directory(folder_, error)) {
     throw UsageError("--output-dir " + folder + " is not a folder varnel can make or use");
   }
+  claimFolder(folder_);
 }
 
 OutputFolder::~OutputFolder() { clear(); }
 
 bool OutputFolder::link(const fs::path& target, const fs::path& at, std::string& problem) {
-  std::error_code error;
-  fs::create_symlink(fs::absolute(target, error), at, error);
-  if (error) {
-    problem = "cannot put a link to " + target.string() + " into " + folder_.string() + ": " +
-              error.message();
-    return false;
-  }
+  if (!makeRunLink(target, at, problem)) return false;
   links_.push_back(at);
   return true;
 }
@@ -94,7 +90,9 @@ std::string OutputFolder::standIn(const std::string& input, bool gifti, std::str
     return "";
   }
   names_[name.string()] = input;
-  if (!sameFile(at, input)) {
+  // Another run's link is in the way even when it leads to this input: that
+  // run takes it away when it ends.
+  if (isRunLink(at) || !sameFile(at, input)) {
     if (occupied(at)) {
       problem = at.string() + " is in the way: varnel puts a link to " + input + " there";
       return "";
@@ -110,9 +108,7 @@ std::string OutputFolder::standIn(const std::string& input, bool gifti, std::str
 
 void OutputFolder::clear() {
   std::error_code error;
-  for (const fs::path& link : links_) {
-    if (fs::is_symlink(fs::symlink_status(link, error))) fs::remove(link, error);
-  }
+  for (const fs::path& link : links_) removeRunLink(link);
   links_.clear();
   // Innermost first; a folder that holds outputs now stays.
   std::sort(madeFolders_.begin(), madeFolders_.end(), [](const fs::path& a, const fs::path& b) {

@@ -8,6 +8,7 @@
 #include "host/cli/command_help.h"
 #include "host/cli/command_runner.h"
 #include "host/cli/host_output.h"
+#include "host/cli/interrupt_cleanup.h"
 #include "host/cli/plugin_loader.h"
 #include "host/stand_in/ardanis_host.h"
 
@@ -71,11 +72,18 @@ int run(int argc, char** argv) {
     std::cerr << "varnel: " << error << '\n';
     return kUsageStatus;
   }
+  startRunFiles();
+  int status = kUsageStatus;
   try {
-    return runCommand(options, plugin);
+    status = runCommand(options, plugin);
   } catch (const UsageError& usage) {
-    return usageError(usage.what());
+    status = usageError(usage.what());
+  } catch (...) {
+    finishRunFiles();
+    throw;
   }
+  finishRunFiles();
+  return status;
 }
 
 }  // namespace
