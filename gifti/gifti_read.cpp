@@ -68,6 +68,7 @@ bool externalDataReadable(const gifti_image& image, const std::string& path, std
 }  // namespace
 
 GiftiImagePtr readGiftiImage(const std::string& path, bool withData, std::string& problem) {
+  quietGiftiLibrary();
   problem.clear();
   // Only a regular file is read at all: a FIFO would never end.
   std::error_code error;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include <optional>
 
 #include "core/file_kinds.h"
+#include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
+#include "host/cli/failure_reasons.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
@@ -62,6 +65,20 @@ void openHostDocuments(const Options& o) {
   if (!o.mtcFile.empty()) openTimeCourseDocument(o.mtcFile);
   if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
   if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
+}
+
+// The distinct intents of a GIFTI file's arrays, by name, in file order.
+std::vector<std::string> intentNames(const std::string& path) {
+  std::vector<std::string> names;
+  std::string problem;
+  const varnel::GiftiImagePtr image = varnel::readGiftiImage(path, false, problem);
+  if (!image) return names;
+  for (int i = 0; i < image->numDA; ++i) {
+    if (image->darray == nullptr || image->darray[i] == nullptr) continue;
+    const std::string name = gifti_intent_to_string(image->darray[i]->intent);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
 }
 
 bool standardInputIsTerminal() {
@@ -169,11 +186,11 @@ class Session {
   // One run of the plug-in on its own; a failure is named like a file's.
   int runOnce(const std::string& what) {
     FileOutcomes outcomes("done");
-    takeLastHostText();
+    takeRunTexts();
     if (execute()) {
       outcomes.succeeded();
     } else {
-      outcomes.failed(what, takeLastHostText());
+      outcomes.failed(what, mostSpecificReason(takeRunTexts()));
     }
     return outcomes.finish();
   }
@@ -210,19 +227,35 @@ class Session {
         }
       }
       if (writes()) claimFolder(std::filesystem::path(path).parent_path());
-      takeLastHostText();
+      takeRunTexts();
+      setCurrentFile(file);
+      setShownPaths({{path, file, false}});
+      questionWithoutTerminal_ = false;
       how.prepare(type, path);
       const bool ok = execute();
       if (folder) folder->clear();
-      const std::string reason = takeLastHostText();
+      const std::vector<std::string> texts = takeRunTexts();
+      setCurrentFile("");
+      setShownPaths({});
       if (ok) {
         outcomes.succeeded();
         if (how.after) how.after();
       } else {
-        outcomes.failed(file, reason);
+        const std::string reason = mostSpecificReason(texts);
+        outcomes.failed(file, reason, hintFor(reason, file));
       }
     }
     return outcomes.finish();
+  }
+
+  std::string hintFor(const std::string& reason, const std::string& file) const {
+    HintFacts facts;
+    facts.hasSurface = ardanis::hasSurface();
+    facts.questionWithoutTerminal = questionWithoutTerminal_;
+    facts.file = file;
+    if (o_.command == Command::Import && reasonRank(reason) == ReasonRank::Specific)
+      facts.intents = intentNames(file);
+    return reasonHint(reason, facts);
   }
 
   // Every file gets the same --df answers, from the first; with none left the
@@ -231,13 +264,14 @@ class Session {
     auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
     const bool terminal = standardInputIsTerminal();
     ardanis::setFloatInputFallback(
-        [answers, terminal](const std::string& prompt) -> std::optional<float> {
+        [this, answers, terminal](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {
             const float value = answers->front();
             answers->pop_front();
             return value;
           }
           if (terminal) return askOnTerminal(prompt);
+          questionWithoutTerminal_ = true;
           return std::nullopt;
         });
   }
@@ -297,6 +331,7 @@ class Session {
 
   const Options& o_;
   LoadedPlugin& plugin_;
+  bool questionWithoutTerminal_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/plugin_version.h"
+#include "gifti/gifti_image.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/command_help.h"
 #include "host/cli/command_runner.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   // say so and keep the earlier file, rather than end the process.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  varnel::quietGiftiLibrary();
   try {
     return run(argc, argv);
   } catch (const std::exception& error) {
