@@ -26,6 +26,7 @@
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/output_folder.h"
+#include "host/cli/progress_line.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
@@ -187,7 +188,11 @@ class Session {
   int runOnce(const std::string& what) {
     FileOutcomes outcomes("done");
     takeRunTexts();
-    if (execute()) {
+    ProgressLine progress(ProgressLine::wanted(o_.quiet));
+    progress.startRun(what, 1, 1);
+    const bool ok = execute();
+    progress.endRun();
+    if (ok) {
       outcomes.succeeded();
     } else {
       outcomes.failed(what, mostSpecificReason(takeRunTexts()));
@@ -204,7 +209,10 @@ class Session {
     FileOutcomes outcomes(how.doneWord);
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
+    ProgressLine progress(ProgressLine::wanted(o_.quiet));
+    size_t index = 0;
     for (const std::string& file : o_.files) {
+      ++index;
       std::string problem;
       const int type = how.check(file, problem);
       if (!problem.empty()) {
@@ -232,7 +240,9 @@ class Session {
       setShownPaths({{path, file, false}});
       questionWithoutTerminal_ = false;
       how.prepare(type, path);
+      progress.startRun(file, index, o_.files.size());
       const bool ok = execute();
+      progress.endRun();
       if (folder) folder->clear();
       const std::vector<std::string> texts = takeRunTexts();
       setCurrentFile("");
