@@ -3,6 +3,11 @@
 
 namespace varnel {
 
+// The outputs named after an input beside the GIFTI suffixes of its kind: the
+// header report's text file and a surface's curvature colours.
+inline constexpr const char* kReportSuffix = "_info.txt";
+inline constexpr const char* kSurfaceColoursSuffix = ".label.gii";
+
 // The path without everything from its last "." on. Folders count: the last
 // "." may lie in a folder name. A null or empty path gives "''".
 std::string stripExtension(const char* path);

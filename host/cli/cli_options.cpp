@@ -17,7 +17,10 @@ class Arguments {
   std::string take() { return argv_[next_++]; }
   std::string value(const std::string& option) {
     if (done()) throw UsageError(option + " needs a value");
-    return take();
+    std::string text = take();
+    // An empty text from a shell variable that was never set names nothing.
+    if (text.empty()) throw UsageError(option + " needs a value, not an empty text");
+    return text;
   }
 
  private:
@@ -59,7 +62,6 @@ void parseVersion(const std::string& text, int version[3]) {
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
   if (arg == "--output-dir") {
     o.outputDir = args.value(arg);
-    if (o.outputDir.empty()) throw UsageError("--output-dir needs a folder");
   } else if (arg == "--surface") {
     o.surfaceFile = args.value(arg);
   } else if (arg == "--mtc") {
@@ -112,11 +114,11 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
       if (arg == "--no-log") return setFlag(o.toLog, false);
       return parseCurrent(arg, args, o);
     case Command::Export:
-      if (arg == "--colors") return setFlag(o.exportColors, true);
+      if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
       return parseCurrent(arg, args, o);
     case Command::Import:
-      if (arg == "--colors") return takeValue(o.colorsFile, arg, args);
+      if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);
       if (arg == "--reverse-winding") return setFlag(o.reverseWinding, true);
       if (arg == "--report") return setFlag(o.report, true);
       if (arg == "--open") return setFlag(o.open, true);

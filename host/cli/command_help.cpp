@@ -90,7 +90,7 @@ Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
 Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
 .time.gii, .smp to .func.gii, .poi to .label.gii.
 )",
-     R"(  --colors              also export a surface's colours as NAME.label.gii
+     R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
   --binary              ask for binary encoding (the plug-in writes ASCII all the same)
 )",
      true, true},
@@ -103,7 +103,7 @@ point set a surface (NAME.srf), time series a time course of the current
 surface (NAME.mtc), statistics surface maps (NAME.smp), labels patches of
 interest (NAME.poi). NAME is the file's name without its last extension.
 )",
-     R"(  --colors FILE.gii     take the surface's colours from this file
+     R"(  --colors FILE.gii     take the surface's colours from this file (also --colours)
   --reverse-winding     reverse the winding of every triangle
   --report              log the header report of what was made
   --open                let the host open, link or load the result

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/output_folder.h"
+#include "host/cli/planned_outputs.h"
 #include "host/cli/progress_line.h"
 #include "host/stand_in/ardanis_host.h"
 
@@ -109,8 +111,9 @@ struct FileRun {
   const char* doneWord;
   // The FileTypeId of a FILE; `problem` set when the host would not take it.
   std::function<int(const std::string& file, std::string& problem)> check;
-  // Sets the parameters and answers of one run, for the path the plug-in is given.
-  std::function<void(int fileTypeId, const std::string& path)> prepare;
+  // Sets the parameters and answers of one run: the file dialogs' answers in
+  // the order they are asked, the FILE first, as the plug-in is given them.
+  std::function<void(int fileTypeId, const std::vector<std::string>& answers)> prepare;
   // After a run that succeeded.
   std::function<void()> after;
 };
@@ -127,9 +130,9 @@ class Session {
                          [](const std::string& file, std::string& problem) {
                            return printOrExportType(file, true, problem);
                          },
-                         [this](int type, const std::string& path) {
+                         [this](int type, const std::vector<std::string>& answers) {
                            setPrintParameters(type);
-                           ardanis::queueFileAnswer(path);
+                           ardanis::queueFileAnswer(answers[0]);
                          },
                          nullptr});
       case Command::Export:
@@ -138,9 +141,9 @@ class Session {
                          [](const std::string& file, std::string& problem) {
                            return printOrExportType(file, false, problem);
                          },
-                         [this](int type, const std::string& path) {
+                         [this](int type, const std::vector<std::string>& answers) {
                            setExportParameters(type);
-                           ardanis::queueFileAnswer(path);
+                           ardanis::queueFileAnswer(answers[0]);
                          },
                          nullptr});
       case Command::Import:
@@ -205,43 +208,104 @@ class Session {
     return runOnce("the host's current " + o_.currentType);
   }
 
+  // What the command line gives besides the FILE for the dialogs of a run:
+  // the colours file and the mesh of an import, in the order they are asked.
+  std::vector<std::string> extraDialogPaths() const {
+    std::vector<std::string> paths;
+    if (o_.command != Command::Import) return paths;
+    if (!o_.colorsFile.empty()) paths.push_back(o_.colorsFile);
+    if (!o_.meshFile.empty()) paths.push_back(o_.meshFile);
+    return paths;
+  }
+
+  // Before the first run: the kind of every FILE, and why one is not run
+  // (the host would not take it, or it would write what another writes).
+  struct PlannedRun {
+    int type = 0;
+    std::string refusal;  // said as it is
+    std::string failure;  // said as the FILE's failure
+  };
+  std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
+    std::vector<PlannedRun> runs(o_.files.size());
+    OutputClaims claims;
+    for (const std::string& file : o_.files) claims.input(file);
+    std::map<std::string, std::string> standIns;  // in the output folder, and whose
+    for (size_t i = 0; i < o_.files.size(); ++i) {
+      const std::string& file = o_.files[i];
+      PlannedRun& run = runs[i];
+      run.type = how.check(file, run.refusal);
+      if (!run.refusal.empty()) continue;
+      const std::string handed = folder != nullptr ? folder->pathFor(file) : file;
+      if (folder != nullptr) {
+        auto [taken, fresh] = standIns.emplace(handed, file);
+        std::error_code error;
+        if (!fresh && !std::filesystem::equivalent(taken->second, file, error)) {
+          run.refusal = file + " has the name of " + taken->second +
+                        ", whose outputs it would replace in " + o_.outputDir;
+          continue;
+        }
+      }
+      const std::vector<std::string> outputs = plannedOutputs(o_, run.type, file, handed);
+      for (const std::string& output : outputs) {
+        run.failure = outputNameProblem(output);
+        if (!run.failure.empty()) break;
+      }
+      if (run.failure.empty()) run.failure = claims.claim(file, outputs);
+    }
+    return runs;
+  }
+
   int runFiles(const FileRun& how) {
     FileOutcomes outcomes(how.doneWord);
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
+    const std::vector<PlannedRun> runs = plan(how, folder ? &*folder : nullptr);
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    size_t index = 0;
-    for (const std::string& file : o_.files) {
-      ++index;
-      std::string problem;
-      const int type = how.check(file, problem);
-      if (!problem.empty()) {
-        outcomes.refused(problem);
+    for (size_t i = 0; i < o_.files.size(); ++i) {
+      const std::string& file = o_.files[i];
+      const PlannedRun& run = runs[i];
+      if (!run.refusal.empty()) {
+        outcomes.refused(run.refusal);
         continue;
       }
+      if (!run.failure.empty()) {
+        outcomes.failed(file, run.failure);
+        continue;
+      }
+      std::string problem;
       std::string path = file;
       if (folder) {
-        const bool gifti = o_.command == Command::Import || type == varnel::kGiftiFileType;
+        const bool gifti = o_.command == Command::Import || run.type == varnel::kGiftiFileType;
         path = folder->standIn(file, gifti, problem);
         if (path.empty()) {
           outcomes.refused(problem);
           continue;
         }
-        if (path.size() > ardanis::kMaxDialogPath) {
-          folder->clear();
-          outcomes.refused(path + " is longer than the host's file dialog can hand out (" +
-                           std::to_string(ardanis::kMaxDialogPath) + " characters)");
-          continue;
-        }
+      }
+      std::vector<std::string> dialogPaths = {path};
+      for (const std::string& extra : extraDialogPaths()) dialogPaths.push_back(extra);
+      Handover handover;
+      if (!handOver(dialogPaths, handover, problem)) {
+        if (folder) folder->clear();
+        outcomes.refused(problem);
+        continue;
       }
       if (writes()) claimFolder(std::filesystem::path(path).parent_path());
       takeRunTexts();
       setCurrentFile(file);
-      setShownPaths({{path, file, false}});
+      std::vector<ShownPath> shown = {{handover.paths[0], file, false}};
+      for (size_t k = 1; k < dialogPaths.size(); ++k)
+        shown.push_back({handover.paths[k], dialogPaths[k], false});
+      if (!handover.folder.empty()) shown.push_back({handover.paths[0], path, true});
+      setShownPaths(shown);
       questionWithoutTerminal_ = false;
-      how.prepare(type, path);
-      progress.startRun(file, index, o_.files.size());
-      const bool ok = execute();
+      how.prepare(run.type, handover.paths);
+      progress.startRun(file, i + 1, o_.files.size());
+      bool ok = false;
+      {
+        WorkingFolder there(handover.folder);
+        ok = execute();
+      }
       progress.endRun();
       if (folder) folder->clear();
       const std::vector<std::string> texts = takeRunTexts();
@@ -290,7 +354,7 @@ class Session {
     if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
     if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
     return runFiles({"converted", importType,
-                     [this](int type, const std::string& path) {
+                     [this](int type, const std::vector<std::string>& answers) {
                        ardanis::clearParameters();
                        ardanis::setStringParameter("Command", "Import");
                        ardanis::setIntParameter("FileTypeId", type);
@@ -298,9 +362,7 @@ class Session {
                        ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
                        ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
-                       ardanis::queueFileAnswer(path);
-                       if (!o_.colorsFile.empty()) ardanis::queueFileAnswer(o_.colorsFile);
-                       if (!o_.meshFile.empty()) ardanis::queueFileAnswer(o_.meshFile);
+                       for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
                        answerQuestionsOfOneFile();
                      },
                      [this] {

@@ -79,6 +79,10 @@ bool OutputFolder::linkExternalData(const std::string& input, std::string& probl
   return true;
 }
 
+std::string OutputFolder::pathFor(const std::string& input) const {
+  return (folder_ / fs::path(input).filename()).string();
+}
+
 std::string OutputFolder::standIn(const std::string& input, bool gifti, std::string& problem) {
   clear();
   const fs::path name = fs::path(input).filename();

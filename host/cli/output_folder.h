@@ -22,6 +22,8 @@ class OutputFolder {
   // The path in the folder to hand the plug-in for `input`; empty, with
   // `problem` saying why, when there is none.
   std::string standIn(const std::string& input, bool gifti, std::string& problem);
+  // Where standIn puts the path for `input`.
+  std::string pathFor(const std::string& input) const;
   // Removes what standIn made for the last input.
   void clear();
 
