@@ -125,6 +125,9 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
       if (arg == "--mesh") return takeValue(o.meshFile, arg, args);
       if (arg == "--df") return takeNumber(o.dfAnswers, arg, args);
       return false;
+    case Command::Show:
+      if (arg == "--json") return setFlag(o.json, true);
+      return false;
     case Command::Exec:
       if (arg == "--answer") {
         o.fileAnswers.push_back(args.value(arg));
@@ -141,8 +144,8 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
 }
 
 void checkCommand(const Options& o) {
-  const bool takesFiles =
-      o.command == Command::Print || o.command == Command::Export || o.command == Command::Import;
+  const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
+                          o.command == Command::Import || o.command == Command::Show;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
     if (o.currentType.empty()) throw UsageError("--current needs --type srf|mtc|smp|poi");
@@ -155,7 +158,8 @@ void checkCommand(const Options& o) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
   }
   if (!o.outputDir.empty()) {
-    if (!takesFiles) throw UsageError("--output-dir goes with print, export and import");
+    if (!takesFiles || o.command == Command::Show)
+      throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
   }
@@ -167,11 +171,9 @@ void checkCommand(const Options& o) {
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-  static const std::map<std::string, Command> kCommands = {{"print", Command::Print},
-                                                           {"export", Command::Export},
-                                                           {"import", Command::Import},
-                                                           {"info", Command::Info},
-                                                           {"exec", Command::Exec}};
+  static const std::map<std::string, Command> kCommands = {
+      {"print", Command::Print}, {"export", Command::Export}, {"import", Command::Import},
+      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show}};
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;

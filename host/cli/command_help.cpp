@@ -15,6 +15,7 @@ Commands (varnel COMMAND --help shows one):
   print FILE...         report the header of each .gii, .srf, .mtc, .smp or .poi file
   export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
+  show FILE...          show every field of each file, and a summary of its values
   info                  show the plug-in's texts as the host reads them
   exec NAME=VALUE...    run the plug-in once with exactly these host parameters
 )";
@@ -114,6 +115,22 @@ interest (NAME.poi). NAME is the file's name without its last extension.
   --mesh FILE.srf       the surface a patch import asks for
 )",
      false, true},
+    {Command::Show, "show",
+     R"(usage: varnel [GLOBAL OPTION...] show [--json] [--] FILE...
+)",
+     R"(
+Shows every field of each file, read by varnel itself rather than by the
+plug-in: a GIFTI file's arrays with their attributes, metadata, coordinate
+systems and label table; a surface's, time course's, maps' or patches' header
+and, for maps and patches, every map and patch. The values of each array, map
+or patch are summed up by count, minimum, maximum, mean and the count of
+values that are no finite number. Nothing is refused for what it holds: an
+intent varnel does not import is shown as it is read.
+)",
+     R"(  --json                the fields as JSON, for scripts: a list with one object per
+                        file, its keys the formats' own field names
+)",
+     false, false},
     {Command::Info, "info",
      R"(usage: varnel [GLOBAL OPTION...] info
 )",

@@ -153,6 +153,7 @@ class Session {
       case Command::Help:
       case Command::Version:
       case Command::Info:
+      case Command::Show:
         break;
     }
     return 0;

@@ -65,6 +65,7 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     case Command::Version:
     case Command::Info:
     case Command::Exec:
+    case Command::Show:
       break;
   }
   return outputs;

@@ -11,6 +11,7 @@
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/plugin_loader.h"
+#include "host/cli/show_command.h"
 #include "host/stand_in/ardanis_host.h"
 
 using namespace varnel_cli;
@@ -49,6 +50,8 @@ int run(int argc, char** argv) {
     std::cout << helpText(options.helpFor);
     return 0;
   }
+  // The files' own fields, read without the plug-in.
+  if (options.command == Command::Show) return runShow(options);
   if (options.command == Command::Version) std::cout << "varnel " << varnel::kPluginVersion << '\n';
 
   ardanis::setHostVersion(options.hostVersion[0], options.hostVersion[1], options.hostVersion[2]);
