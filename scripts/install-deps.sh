@@ -2,7 +2,7 @@
 # Installs the Debian packages a job needs, when missing.
 #   install-deps.sh build   building and running the plug-in and varnel
 #   install-deps.sh test    the above, and the tests with the GIFTI peers they check against
-#                           and the browser that opens the manual
+#                           and the browser that opens the manual, man for the man page
 #   install-deps.sh bench   the above, and Google Benchmark
 #   install-deps.sh windows the test set, and the Windows cross-build with Wine to test it
 set -euo pipefail
@@ -16,6 +16,7 @@ test=(
   python3 python3-nibabel python3-numpy
   gifti-bin connectome-workbench
   chromium python3-pil
+  man-db
 )
 bench=(libbenchmark-dev)
 # dpkg-dev unpacks the Debian sources of the Windows dependencies.

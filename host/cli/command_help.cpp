@@ -7,7 +7,8 @@ const char* const kIntro =
     R"(Runs the Varnel plug-in in a stand-in for the Ardanis KT host: converts
 cortex-surface files between the host's formats and GIFTI and prints header
 reports. The host log goes to standard output, each message box to standard
-error as "varnel: message: TEXT".
+error as "varnel: FILE: message: TEXT" ("varnel: message: TEXT" when no FILE
+runs).
 )";
 
 const char* const kCommandList = R"(
@@ -58,6 +59,9 @@ fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
+Stopped by Ctrl-C or a signal, varnel leaves no link or unfinished file
+behind. On a terminal, a run that lasts shows the file it writes on standard
+error.
 )";
 
 struct CommandText {
@@ -159,9 +163,13 @@ std::string optionsOf(const CommandText& c) {
   return text;
 }
 
+std::string manualLine(const std::string& manual) {
+  return "\nThe manual, from tasks step by step to every message: " + manual + "\n";
+}
+
 }  // namespace
 
-std::string helpText(Command command) {
+std::string helpText(Command command, const std::string& manual) {
   for (const CommandText& c : kCommands) {
     if (c.command != command) continue;
     std::string text = std::string(c.usage) + c.about;
@@ -170,7 +178,7 @@ std::string helpText(Command command) {
     text += kHostDocuments;
     text += kGlobalOptions;
     if (command != Command::Info) text += kFilesAndStatus;
-    return text;
+    return text + manualLine(manual);
   }
   std::string text =
       std::string("usage: varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]\n\n") +
@@ -182,7 +190,7 @@ std::string helpText(Command command) {
   text += kHostDocuments;
   text += kGlobalOptions;
   text += kFilesAndStatus;
-  return text;
+  return text + manualLine(manual);
 }
 
 }  // namespace varnel_cli

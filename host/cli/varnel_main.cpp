@@ -1,6 +1,7 @@
 // varnel: runs the plug-in in the host stand-in, from the command line.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "core/plugin_version.h"
@@ -39,6 +40,15 @@ std::string pluginPath(const Options& options) {
   return defaultPluginPath();
 }
 
+// The manual lies beside the plug-in, in a build as in an install.
+std::string manualPath() {
+  std::error_code error;
+  const std::filesystem::path manual =
+      std::filesystem::path(defaultPluginPath()).parent_path() / "VarnelHelp" / "index.html";
+  const std::filesystem::path absolute = std::filesystem::weakly_canonical(manual, error);
+  return (error ? manual : absolute).string();
+}
+
 int run(int argc, char** argv) {
   Options options;
   try {
@@ -47,7 +57,7 @@ int run(int argc, char** argv) {
     return usageError(error.what());
   }
   if (options.command == Command::Help) {
-    std::cout << helpText(options.helpFor);
+    std::cout << helpText(options.helpFor, manualPath());
     return 0;
   }
   // The files' own fields, read without the plug-in.
