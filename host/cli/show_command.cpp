@@ -11,6 +11,7 @@
 #include "host/cli/shown_fields.h"
 #include "mtc/mtc_codec.h"
 #include "poi/poi_codec.h"
+#include "smp/map_types.h"
 #include "smp/smp_codec.h"
 #include "srf/srf_codec.h"
 
@@ -175,7 +176,7 @@ bool showSMP(const std::string& path, Shown& s, std::string& problem) {
     Shown& f = maps.append(Shown::group());
     f.add("MapName", Shown::text(map.MapName));
     f.add("MapType", Shown::integer(map.MapType));
-    if (map.MapType == 3) {
+    if (map.MapType == varnel::kCrossCorrelationMap) {
       f.add("NrOfLags", Shown::integer(map.NrOfLags));
       f.add("MinLag", Shown::integer(map.MinLag));
       f.add("MaxLag", Shown::integer(map.MaxLag));
