@@ -147,7 +147,7 @@ void removeEntries(EntryKind kind) {
 
 void removeRunFilesNow() {
   removeEntries(EntryKind::Link);
-  if (registry != nullptr && registry->active.load()) removeRegisteredTemporaries(registry->path);
+  if (registry != nullptr) removeRegisteredTemporaries(registry->path);
   removeEntries(EntryKind::Registry);
   removeEntries(EntryKind::Lock);
 }
@@ -308,7 +308,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 void setVariable(const char* name, const std::string& value) {
   SetEnvironmentVariableA(name, value.c_str());
-  _putenv_s(name, value.c_str());
 }
 #else
 extern "C" void onSignal(int signalNumber) {
@@ -350,7 +349,14 @@ void startRunFiles() {
   }
   std::error_code error;
   const fs::path temporaryFolder = fs::temp_directory_path(error);
-  if (!error && claimFolder(temporaryFolder)) {
+  const bool claimed = !error && claimFolder(temporaryFolder);
+  // A parent that runs varnel may name the list itself, to know what to take
+  // away when its child is killed; the list stays the parent's.
+  const char* given = std::getenv(varnel::kTemporaryFilesVariable);
+  if (given != nullptr && *given != '\0') {
+    registry = new Entry{EntryKind::Registry, copyText(given), nullptr};
+    registry->active = false;
+  } else if (claimed) {
     const fs::path list = temporaryFolder / (varnel::runFilePrefix() + ".files");
     registry = addEntry(EntryKind::Registry, list);
 #ifdef _WIN32
@@ -363,7 +369,12 @@ void startRunFiles() {
     const bool made = fd >= 0;
     if (made) close(fd);
 #endif
-    if (made) setVariable(varnel::kTemporaryFilesVariable, list.string());
+    if (made) {
+      setVariable(varnel::kTemporaryFilesVariable, list.string());
+    } else {
+      registry->active = false;
+      registry = nullptr;
+    }
   }
   catchInterrupts();
 }
@@ -376,10 +387,10 @@ void finishRunFiles() {
     pair.first->active = false;
     pair.second->active = false;
   }
-  if (registry != nullptr && registry->active.load()) {
+  if (registry != nullptr) {
     removeRegisteredTemporaries(registry->path);
     std::error_code error;
-    fs::remove(registry->path, error);
+    if (registry->active.load()) fs::remove(registry->path, error);
     registry->active = false;
   }
   for (auto& [folder, claim] : claimed) {
@@ -477,10 +488,11 @@ bool currentWrite(std::string& target, uint64_t& bytes) {
         start = i + 1;
       }
     }
-    if (parts.size() >= 2) {
-      const size_t last = (parts.size() / 2) * 2 - 2;
-      lastTemporary = parts[last];
-      lastTarget = parts[last + 1];
+    // A list a parent names may hold other processes' files too.
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+      if (!ownTemporary(parts[i].c_str())) continue;
+      lastTemporary = parts[i];
+      lastTarget = parts[i + 1];
     }
     readUpTo = size;
   }

@@ -15,6 +15,9 @@ namespace varnel_cli {
 
 // Starts keeping this process's files: the list the plug-in enters its
 // temporary files in (named to it by environment) and the signal handlers.
+// The list is ".varnel-HOST-PID.files" in the system's temporary folder,
+// unless the environment names one already: then a parent that runs varnel
+// keeps it, and finds there what a child it killed left.
 void startRunFiles();
 // Removes this process's links, temporary files, list and locks; at exit.
 void finishRunFiles();

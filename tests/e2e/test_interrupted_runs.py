@@ -75,6 +75,21 @@ class InterruptedRuns(VarnelTestCase):
         self.assertIn(prefix + '.lock', own_files(self.out))
         self.second_run_succeeds()
 
+    def test_a_parent_that_names_the_list_finds_its_killed_childs_temporary_file(self):
+        registry = self.path('children.files')
+        open(registry, 'wb').close()
+        process = self.start(self.input, env=dict(os.environ, VARNEL_TEMPORARY_FILES=registry))
+        self.wait_for_write(process)
+        process.kill()
+        process.wait(timeout=120)
+        process.stderr.close()
+        with open(registry, 'rb') as f:
+            entries = f.read().split(b'\0')[:-1]
+        temporary, target = (os.fsdecode(e) for e in entries[-2:])
+        self.assertEqual(target, os.path.join(self.out, 'big.time.gii'))
+        self.assertEqual(os.path.dirname(temporary), self.out)
+        self.assertTrue(os.path.isfile(temporary))
+
     def test_a_shell_loop_stops_with_the_interrupted_run(self):
         script = f'for i in 1 2 3; do "$0" --quiet export --output-dir "$1" "$2"; echo next; done'
         shell = subprocess.Popen(['bash', '-c', script, VARNEL, self.out, self.input],
