@@ -40,6 +40,10 @@ struct Entry {
   char* linkText;  // a link's expected text, or null for any link
   std::atomic<bool> active{true};
   Entry* next = nullptr;
+#ifdef _WIN32
+  // Windows removes no file that is open: a lock is closed before it goes.
+  std::atomic<HANDLE> handle{INVALID_HANDLE_VALUE};
+#endif
 };
 std::atomic<Entry*> entries{nullptr};
 
@@ -141,6 +145,10 @@ void removeRegisteredTemporaries(const char* list) {
 void removeEntries(EntryKind kind) {
   for (Entry* e = entries.load(); e != nullptr; e = e->next) {
     if (e->kind != kind || !e->active.load() || e->path == nullptr) continue;
+#ifdef _WIN32
+    const HANDLE handle = e->handle.exchange(INVALID_HANDLE_VALUE);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+#endif
     if (kind != EntryKind::Link || isLink(e->path, e->linkText)) removePath(e->path);
   }
 }
@@ -395,6 +403,9 @@ void finishRunFiles() {
   }
   for (auto& [folder, claim] : claimed) {
     claim.entry->active = false;
+#ifdef _WIN32
+    claim.entry->handle = INVALID_HANDLE_VALUE;
+#endif
     releaseOwnLock(claim.lock, claim.entry->path);
   }
   claimed.clear();
@@ -415,6 +426,9 @@ bool claimFolder(const fs::path& folder) {
     return false;
   }
   claimed[absolute] = {lock, entry};
+#ifdef _WIN32
+  entry->handle = lock;
+#endif
   sweep(absolute, lockPath);
   return true;
 }
