@@ -328,8 +328,7 @@ class Session {
     facts.hasSurface = ardanis::hasSurface();
     facts.questionWithoutTerminal = questionWithoutTerminal_;
     facts.file = file;
-    if (o_.command == Command::Import && reasonRank(reason) == ReasonRank::Specific)
-      facts.intents = intentNames(file);
+    if (hintNamesIntents(reason)) facts.intents = intentNames(file);
     return reasonHint(reason, facts);
   }
 

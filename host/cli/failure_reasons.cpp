@@ -120,6 +120,13 @@ std::string mostSpecificReason(const std::vector<std::string>& texts) {
   return texts.empty() ? std::string() : texts.back();
 }
 
+namespace {
+const char* const kNoImportText =
+    "GIfTI filetype not supported (check INTENT code by making headerdump).";
+}  // namespace
+
+bool hintNamesIntents(const std::string& reason) { return reason == kNoImportText; }
+
 std::string reasonHint(const std::string& reason, const HintFacts& facts) {
   if (!facts.hasSurface &&
       reason.rfind("The number of vertices of the time series is not equal", 0) == 0) {
@@ -131,7 +138,7 @@ std::string reasonHint(const std::string& reason, const HintFacts& facts) {
   if (facts.questionWithoutTerminal && reason == "Distribution parameters missing.") {
     return "give the degrees of freedom with --df";
   }
-  if (reason == "GIfTI filetype not supported (check INTENT code by making headerdump).") {
+  if (reason == kNoImportText) {
     std::string held;
     for (const std::string& intent : facts.intents) {
       held += (held.empty() ? "" : ", ") + intent;

@@ -29,6 +29,9 @@ struct HintFacts {
   std::string file;                      // the input, as the user gave it
 };
 
+// Whether the hint for this reason tells the intents of the file.
+bool hintNamesIntents(const std::string& reason);
+
 // The line of varnel's own that follows the reason, or empty when none does.
 std::string reasonHint(const std::string& reason, const HintFacts& facts);
 
