@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <new>
-#include <system_error>
 #include <vector>
 
 #include "core/binary_file.h"
@@ -40,11 +38,8 @@ bool validCounts(int32_t vertices, int32_t volumes) {
          static_cast<int64_t>(vertices) * volumes <= kMaxValueCount;
 }
 
-}  // namespace
-
-MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model) {
-  model.FileName = path;
-  BinaryFileReader in(path);
+// Every field before the values.
+MTCReadStatus readHeader(BinaryFileReader& in, MTCFile& model) {
   if (!in.isOpen()) return MTCReadStatus::CannotOpen;
   if (!in.readValue(model.FileVersion)) return MTCReadStatus::Unreadable;
   if (model.FileVersion > 1) return MTCReadStatus::UnsupportedVersion;
@@ -58,6 +53,16 @@ MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model) {
   if (!header || !validCounts(model.NrOfVertices, model.NrOfVolumes)) {
     return MTCReadStatus::Unreadable;
   }
+  return MTCReadStatus::Ok;
+}
+
+}  // namespace
+
+MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model) {
+  model.FileName = path;
+  BinaryFileReader in(path);
+  const MTCReadStatus header = readHeader(in, model);
+  if (header != MTCReadStatus::Ok) return header;
   try {
     // Refused before allocating when the file holds fewer values.
     if (!in.readArray(static_cast<int64_t>(model.NrOfVertices) * model.NrOfVolumes, model.Data)) {
@@ -112,16 +117,12 @@ uint64_t mtcFileSize(const MTCFile& header) {
          1 + values * sizeof(float);
 }
 
-bool mtcFileMatches(const std::string& path, const MTCFile& header) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) != mtcFileSize(header) || error) {
-    return false;
-  }
+bool mtcFileMatches(const std::string& path, const MTCFile& header, const FileStamp& before) {
+  if (!writtenSince(path, before)) return false;
   BinaryFileReader in(path);
-  int32_t version = 0, vertices = 0, volumes = 0;
-  return in.readValue(version) && in.readValue(vertices) && in.readValue(volumes) &&
-         vertices == header.NrOfVertices && volumes == header.NrOfVolumes;
+  MTCFile saved;
+  return readHeader(in, saved) == MTCReadStatus::Ok && saved.NrOfVertices == header.NrOfVertices &&
+         saved.NrOfVolumes == header.NrOfVolumes;
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/file_stamp.h"
 #include "mtc/mtc_file.h"
 
 namespace varnel {
@@ -36,8 +37,9 @@ bool encodeMTCFile(const MTCFile& model, const std::string& path);
 // two names with their zero bytes and the values.
 uint64_t mtcFileSize(const MTCFile& header);
 
-// True when the file at path is as long as a file of this header and holds
-// its two counts.
-bool mtcFileMatches(const std::string& path, const MTCFile& header);
+// True when a save wrote the file at path (it is not the one `before` found
+// there) and its header reads with the two counts of `header`. Its length is
+// not ours to judge: another writer may lay out a correct file otherwise.
+bool mtcFileMatches(const std::string& path, const MTCFile& header, const FileStamp& before);
 
 }  // namespace varnel

@@ -22,9 +22,10 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
   model.Data = std::vector<float>();
   if (printToLogtab) reportMTCHeader(model, false, true);
 
-  ktSaveMTCOfCurrentSRF(model.FileName.c_str());
   // A host may answer without having written the file: what counts is the file.
-  if (!mtcFileMatches(model.FileName, model)) {
+  const FileStamp before = fileStamp(model.FileName);
+  ktSaveMTCOfCurrentSRF(model.FileName.c_str());
+  if (!mtcFileMatches(model.FileName, model, before)) {
     ktLogText(formatText("MTC file not saved:\n%s", model.FileName.c_str()));
     return false;
   }

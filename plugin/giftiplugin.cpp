@@ -10,6 +10,7 @@
 #include "plugin/import_dispatcher.h"
 #include "plugin/plugin_texts.h"
 #include "plugin/print_dispatcher.h"
+#include "plugin/version_gate.h"
 
 namespace varnel {
 

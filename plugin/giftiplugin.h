@@ -1,21 +1,18 @@
 #pragma once
-#include <cstdint>
-
+// No includes beyond the interface: the host's compiler reads this header too.
 #include "plugin/plugin_interface.h"
 
-namespace varnel {
-
-// True when (major, minor, release) is at least (wantMajor, wantMinor, wantRelease).
-bool versionAtLeast(int32_t major, int32_t minor, int32_t release, int32_t wantMajor,
-                    int32_t wantMinor, int32_t wantRelease);
-
-}  // namespace varnel
-
 // The plug-in object the host creates and drives.
-class VARNEL_API giftiplugin : public ARKTPluginInterface {
+class VARNEL_CLASS giftiplugin : public ARKTPluginInterface {
  public:
   giftiplugin();
+#ifdef VARNEL_SCALAR_DELETING_DESTRUCTOR
+  // First, so that it is the class's key function: the table is made beside it.
+  void* scalarDeletingDestructor(unsigned int flags) override;
+  ~giftiplugin();
+#else
   ~giftiplugin() override;
+#endif
   bool execute() override;
   bool initPlugin() override;
 

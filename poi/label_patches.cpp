@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/code_page.h"
+
 namespace varnel {
 namespace {
 
@@ -131,7 +133,7 @@ bool patchesFromLabels(const std::vector<int32_t>& labels, const std::vector<int
   for (size_t i = 0; i < entries; ++i) {
     POIRecord& patch = patches[i];
     const char* name = table.label != nullptr ? table.label[i] : nullptr;
-    patch.NameOfPOI = limitPOIText(name != nullptr ? name : "");
+    patch.NameOfPOI = name != nullptr ? name : "";
     patch.ColorOfPOI = poiColorOfLabel(table.rgba != nullptr ? table.rgba + 4 * i : nullptr);
     const uint32_t g = groups.groupOfEntry(i);
     patch.Vertices.share(buffer, start[g], start[g + 1] - start[g]);
@@ -139,6 +141,20 @@ bool patchesFromLabels(const std::vector<int32_t>& labels, const std::vector<int
     patch.LabelVertex = patch.Vertices.empty() ? 0 : patch.Vertices[0];
   }
   return true;
+}
+
+bool namesToHostCodePage(std::vector<POIRecord>& patches) {
+  std::vector<std::string> converted(patches.size());
+  bool fits = true;
+  for (size_t i = 0; fits && i < patches.size(); ++i) {
+    fits = utf8ToCp1252(patches[i].NameOfPOI, converted[i]);
+  }
+  for (size_t i = 0; i < patches.size(); ++i) {
+    std::string& name = patches[i].NameOfPOI;
+    // One byte a character in the code page, so a cut there falls between two.
+    name = fits ? limitPOIText(std::move(converted[i])) : cutUtf8(name, kPOITextLimit);
+  }
+  return fits;
 }
 
 }  // namespace varnel

@@ -13,13 +13,19 @@ namespace varnel {
 // channel counts as 0).
 int32_t poiColorOfLabel(const float* rgba);
 
-// One patch per label-table entry, in table order: the vertices whose label
-// value equals the entry's key, in ascending position order. A vertex is its
+// One patch per label-table entry, in table order, named as the entry is: the
+// vertices whose label value equals the entry's key, in ascending position order. A vertex is its
 // position, or with node indices (as many as labels) the node index at that
 // position. Entries sharing a key each hold every vertex of that key. False,
 // with `problem` saying why, for a table with entries but no keys.
 bool patchesFromLabels(const std::vector<int32_t>& labels, const std::vector<int32_t>* nodes,
                        const giiLabelTable& table, std::vector<POIRecord>& patches,
                        std::string& problem);
+
+// The patch names of a GIFTI file, UTF-8, in the host's code page,
+// Windows-1252, when every one of them has its characters there; else all stay
+// UTF-8 (one choice for the file). Either way each is cut to the longest name
+// a model holds, between two characters. True when they were converted.
+bool namesToHostCodePage(std::vector<POIRecord>& patches);
 
 }  // namespace varnel

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -39,7 +40,8 @@ float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
 
-// Entry i for patch i, named and coloured as the patch is.
+// Entry i for patch i, named and coloured as the patch is. The host's texts
+// are in its code page, Windows-1252; GIFTI's are UTF-8.
 bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
   const size_t n = pois.Records.size();
   std::vector<int> keys(n);
@@ -49,7 +51,7 @@ bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
   for (size_t i = 0; i < n; ++i) {
     const POIRecord& r = pois.Records[i];
     keys[i] = static_cast<int>(i);
-    names[i] = giftiCharacterData(r.NameOfPOI);
+    names[i] = giftiCharacterData(cp1252ToUtf8(r.NameOfPOI));
     labels[i] = names[i].data();
     const POIColor color = unpackPOIColor(r.ColorOfPOI);
     rgba[4 * i] = colorLevel(color.red);
@@ -80,7 +82,8 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
   shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
   if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !addMeta(image->meta, "Corresponding (underlying) Ardanis surface", pois.FromMeshFile) ||
+      !addMeta(image->meta, "Corresponding (underlying) Ardanis surface",
+               cp1252ToUtf8(pois.FromMeshFile)) ||
       !addMeta(image->meta, "Number of mesh vertices", std::to_string(pois.NrOfMeshVertices)) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
       labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {

@@ -127,6 +127,12 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
     }
   }
 
+  if (!namesToHostCodePage(patches)) {
+    ktLogText(
+        "Patch names written in UTF-8: not every name has its characters in the host's code "
+        "page (Windows-1252).");
+  }
+
   POIFile pois;
   pois.FileVersion = 2;
   pois.NrOfMeshVertices = mesh.count;

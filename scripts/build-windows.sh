@@ -66,20 +66,27 @@ fetch_source() {
     sort -u -r -V)
   [ -n "$versions" ] || { say "no source package $source in the archive" >&2; exit 1; }
   local incoming=$deps/downloads/incoming
+  # What each failed attempt said, shown only when none succeeds: a version
+  # the archive no longer serves in full is not yet a failure.
+  local attempts=$deps/downloads/$source-attempts.log
+  : >"$attempts"
   for version in $linux_version $versions; do
     grep -qxF -- "$version" <<<"$versions" || continue
     # Into a folder of its own first, so that a cut download is never taken for a cached one.
     rm -rf "$incoming" && mkdir -p "$incoming"
+    echo "--- $source=$version" >>"$attempts"
     if (cd "$incoming" && apt-get "${apt_options[@]}" source --download-only -q \
-      "$source=$version" >/dev/null); then
+      "$source=$version" >/dev/null 2>>"$attempts"); then
       mv "$incoming"/* "$deps/downloads/"
       rmdir "$incoming"
+      rm -f "$attempts"
       [ "$version" = "$linux_version" ] ||
         say "$source $version (the archive serves no source of the Linux build's ${linux_version:-none})"
       return 0
     fi
   done
   rm -rf "$incoming"
+  cat "$attempts" >&2
   say "could not fetch the source package $source" >&2
   exit 1
 }

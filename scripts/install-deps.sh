@@ -19,10 +19,12 @@ test=(
   man-db
 )
 bench=(libbenchmark-dev)
-# dpkg-dev unpacks the Debian sources of the Windows dependencies.
+# dpkg-dev unpacks the Debian sources of the Windows dependencies; clang builds
+# the host's calls of the plug-in for the Microsoft compiler's ABI, and llvm's
+# llvm-readobj lists the names that compiler exports.
 windows=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-  wine64 dpkg-dev debian-archive-keyring
+  wine64 dpkg-dev debian-archive-keyring clang llvm
 )
 recommends=()
 

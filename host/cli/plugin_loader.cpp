@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "plugin/plugin_interface.h"
+#include "host/cli/plugin_calls.h"
 
 namespace varnel_cli {
 
@@ -60,7 +60,7 @@ std::filesystem::path ownPath() {
 }  // namespace
 
 LoadedPlugin::~LoadedPlugin() {
-  delete plugin_;  // through the interface's virtual destructor, as the host does
+  if (plugin_ != nullptr) varnelDeletePluginObject(plugin_);
   if (library_ != nullptr) closeLibrary(library_);
 }
 
@@ -88,7 +88,7 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
     const char* value = function();
     *text.target = value != nullptr ? value : "";
   }
-  create_ = reinterpret_cast<ARKTPluginInterface* (*)()>(findSymbol(library_, "createPlugin"));
+  create_ = reinterpret_cast<void (*)()>(findSymbol(library_, "createPlugin"));
   if (create_ == nullptr) {
     error = path + " is not an Ardanis KT plug-in: it lacks createPlugin";
     return false;
@@ -97,19 +97,19 @@ bool LoadedPlugin::load(const std::string& path, std::string& error) {
 }
 
 bool LoadedPlugin::start(std::string& error) {
-  plugin_ = create_();
+  plugin_ = varnelCreatePluginObject(create_);
   if (plugin_ == nullptr) {
     error = "the plug-in could not be created";
     return false;
   }
-  if (!plugin_->initPlugin()) {
+  if (varnelInitPluginObject(plugin_) == 0) {
     error = "the plug-in could not be initialised";
     return false;
   }
   return true;
 }
 
-bool LoadedPlugin::execute() { return plugin_->execute(); }
+bool LoadedPlugin::execute() { return varnelExecutePluginObject(plugin_) != 0; }
 
 // The plug-ins folder of an install, from the folder of the command; the
 // build names it where the install puts it.

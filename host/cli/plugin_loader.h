@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-class ARKTPluginInterface;
-
 namespace varnel_cli {
 
 // The plug-in library as the host sees it: its descriptive texts and the
@@ -27,8 +25,9 @@ class LoadedPlugin {
 
  private:
   void* library_ = nullptr;
-  ARKTPluginInterface* (*create_)() = nullptr;
-  ARKTPluginInterface* plugin_ = nullptr;
+  // Called only through plugin_calls.h, as the host calls them.
+  void (*create_)() = nullptr;
+  void* plugin_ = nullptr;
   PluginTexts texts_;
 };
 

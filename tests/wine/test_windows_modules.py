@@ -3,6 +3,8 @@ plug-in's refusal of a host it cannot bind."""
 import os
 import re
 import shutil
+import subprocess
+import tempfile
 import unittest
 
 from srf_fixtures import tetrahedron, write_srf
@@ -14,13 +16,39 @@ ENTRY_POINTS = ['createPlugin', 'getPluginName', 'getPluginDescription', 'getAut
 # DLLs every Windows installation has; the plug-in must bring nothing else along.
 SYSTEM_DLLS = {'kernel32.dll', 'msvcrt.dll', 'user32.dll', 'advapi32.dll', 'ntdll.dll',
                'shell32.dll', 'ole32.dll', 'ws2_32.dll', 'bcrypt.dll'}
-CALLBACK_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'hostapi',
-                             'host_callback_list.h')
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+CALLBACK_LIST = os.path.join(ROOT, 'hostapi', 'host_callback_list.h')
+# The classes' members with their definitions, compiled for the Microsoft compiler's ABI with
+# the classes exported: what that compiler exports for them. giftiplugin's own definitions
+# need the whole plug-in, so empty ones stand in.
+CLASS_MEMBERS = '''
+#include "plugin/plugin_interface.cpp"
+#include "plugin/giftiplugin.h"
+giftiplugin::giftiplugin() {}
+giftiplugin::~giftiplugin() {}
+bool giftiplugin::execute() { return false; }
+bool giftiplugin::initPlugin() { return false; }
+'''
 
 
 def callback_names():
     with open(CALLBACK_LIST) as f:
         return re.findall(r'^\s*(?:TYPED|GENERIC|BOUND_ONLY)\((\w+)\)', f.read(), re.M)
+
+
+def microsoft_compiler_exports():
+    """The /EXPORT names clang gives the class members for x86_64-pc-windows-msvc."""
+    with tempfile.TemporaryDirectory() as folder:
+        source, obj = os.path.join(folder, 'members.cpp'), os.path.join(folder, 'members.obj')
+        with open(source, 'w') as f:
+            f.write(CLASS_MEMBERS)
+        subprocess.run([os.environ['MSVC_CXX'], '--target=x86_64-pc-windows-msvc', '-std=c++17',
+                        '-fno-exceptions', '-fno-rtti', '-DVARNEL_CLASS=__declspec(dllexport)',
+                        '-I', ROOT, '-c', source, '-o', obj], check=True, timeout=120)
+        directives = subprocess.run([os.environ['LLVM_READOBJ'], '--coff-directives', obj],
+                                    capture_output=True, text=True, check=True,
+                                    timeout=120).stdout
+    return re.findall(r'/EXPORT:"?([^",\s]+)', directives)
 
 
 class ModuleTables(unittest.TestCase):
@@ -30,10 +58,17 @@ class ModuleTables(unittest.TestCase):
         self.assertLessEqual({name.lower() for name in imports}, SYSTEM_DLLS, imports)
         for name in ENTRY_POINTS:
             self.assertIn(name, exports)
-        # The classes, with their virtual tables, for hosts that link against them.
-        for name in ['_ZN11giftiplugin10initPluginEv', '_ZN11giftiplugin7executeEv',
-                     '_ZTV19ARKTPluginInterface', '_ZTVN11static_intf19ARKTPluginInterfaceE']:
-            self.assertIn(name, exports)
+
+    def test_the_class_members_are_exported_under_the_microsoft_compilers_names(self):
+        expected = microsoft_compiler_exports()
+        # The members and the three tables, giftiplugin's implicit copy operations among them.
+        for name in ['?execute@giftiplugin@@UEAA_NXZ', '?initPlugin@giftiplugin@@UEAA_NXZ',
+                     '??0giftiplugin@@QEAA@AEBV0@@Z', '??_7giftiplugin@@6B@',
+                     '??_7ARKTPluginInterface@@6B@', '??_7ARKTPluginInterface@static_intf@@6B@']:
+            self.assertIn(name, expected)
+        _, exports = pe_tables(VARNEL_DLL)
+        # Those and the plain entry points, nothing of g++'s names.
+        self.assertEqual(sorted(exports), sorted(expected + ENTRY_POINTS))
 
     def test_the_host_exports_every_callback_by_its_plain_name(self):
         names = callback_names()

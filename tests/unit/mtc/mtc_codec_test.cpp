@@ -57,11 +57,57 @@ TEST_F(MTCCodec, WritesTheSameBytesAndTheSizeItAnnounces) {
   ASSERT_TRUE(encodeMTCFile(m, out));
   EXPECT_EQ(fileBytes(out), threeByTwo().bytes());
   EXPECT_EQ(mtcFileSize(m), threeByTwo().bytes().size());
-  EXPECT_TRUE(mtcFileMatches(out, m));
-  MTCFile otherShape = m;
-  std::swap(otherShape.NrOfVertices, otherShape.NrOfVolumes);
-  EXPECT_FALSE(mtcFileMatches(out, otherShape));
-  EXPECT_FALSE(mtcFileMatches(path("missing.mtc"), m));
+  EXPECT_TRUE(mtcFileMatches(out, m, FileStamp{}));
+}
+
+// What a host's save of the 3 x 2 time course may leave, over what was there
+// before it.
+struct SaveCase {
+  const char* what;
+  std::vector<char> earlier, saved;  // empty: no file, or nothing written
+  bool matches;
+};
+
+TEST_F(MTCCodec, ASaveIsTheFileThisSaveWroteWithAHeaderOfTheCounts) {
+  const std::vector<char> ours = threeByTwo().bytes();
+  std::vector<char> longer = ours;
+  longer.insert(longer.end(), 16, '\0');
+  const std::vector<char> otherCounts =
+      MTCBytes().header(1, 2, 3).values({1, 2, 3, 4, 5, 6}).bytes();
+  const std::vector<char> cutHeader(ours.begin(), ours.begin() + 20);
+  const std::vector<char> newerVersion =
+      MTCBytes().header(2, 3, 2).values({1, 2, 3, 4, 5, 6}).bytes();
+  const SaveCase cases[] = {
+      {"our own file", {}, ours, true},
+      {"a longer file of another writer", {}, longer, true},
+      {"written over a file of another run", otherCounts, ours, true},
+      {"other counts", {}, otherCounts, false},
+      {"a header cut short", {}, cutHeader, false},
+      {"a version the reader refuses", {}, newerVersion, false},
+      {"nothing written, no file", {}, {}, false},
+      {"nothing written over a file of the same counts", ours, {}, false},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("save.mtc");
+    fs::remove(file);
+    // Renamed into place, as our writer does, so that a save is another file
+    // even when the clock has not moved on.
+    auto write = [&](const std::vector<char>& bytes) {
+      {
+        std::ofstream out(file + ".new", std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      }
+      fs::rename(file + ".new", file);
+    };
+    if (!c.earlier.empty()) write(c.earlier);
+    const FileStamp before = fileStamp(file);
+    if (!c.saved.empty()) write(c.saved);
+    MTCFile header;
+    header.NrOfVertices = 3;
+    header.NrOfVolumes = 2;
+    EXPECT_EQ(mtcFileMatches(file, header, before), c.matches);
+  }
 }
 
 TEST_F(MTCCodec, WritesValuesVolumeByVolumeFromTheSource) {
@@ -181,7 +227,7 @@ TEST_P(MTCEmptyWrite, AHeaderWithoutValuesIsWrittenAlone) {
   const std::string file = path("no-values.mtc");
   ASSERT_TRUE(encodeMTCFile(m, file));
   EXPECT_EQ(fs::file_size(file), mtcFileSize(m));
-  EXPECT_TRUE(mtcFileMatches(file, m));
+  EXPECT_TRUE(mtcFileMatches(file, m, FileStamp{}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MTCEmptyWrite,

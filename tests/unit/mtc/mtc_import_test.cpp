@@ -208,15 +208,33 @@ TEST_F(TimeCourseImport, WithoutACurrentSurfaceOfItsSizeNothingIsSavedOrLogged) 
 // A host that answers the save without writing anything.
 int saveNothing(const char*) { return 1; }
 
-TEST_F(TimeCourseImport, ASaveThatLeftNoFileOfTheRightSizeIsAFailure) {
+TEST_F(TimeCourseImport, ASaveThatWroteNothingIsAFailureOverAFileOfTheSameCountsToo) {
   openSurfaceOfVertices(path("S.srf"), 4);
   replaceCallback(CallbackId::ktSaveMTCOfCurrentSRF, &saveNothing);
   GiftiImagePtr image = makeImage({series({1, 2, 3, 4})});
-  // A file of another run under that name is not this run's save.
-  MTCBytes().header(1, 4, 2).values(std::vector<float>(8, 0.0f)).writeTo(path("run1.time.mtc"));
+  EXPECT_FALSE(importTimeCourseFromGifti(*image, path("run1.time.gii"), false, false));
+  EXPECT_EQ(ardanis::logLines().back(), "MTC file not saved:\n" + path("run1.time.mtc"));
+  // A file of another run under that name, even of these counts, is not this run's save.
+  ardanis::clearLog();
+  MTCBytes().header(1, 4, 1).values({0, 0, 0, 0}).writeTo(path("run1.time.mtc"));
   EXPECT_FALSE(importTimeCourseFromGifti(*image, path("run1.time.gii"), false, false));
   EXPECT_EQ(ardanis::logLines().back(), "MTC file not saved:\n" + path("run1.time.mtc"));
   EXPECT_FALSE(loggedStarting("MTC saved as:"));
+}
+
+// A host that writes a correct file of its own layout: our header and values,
+// and more after them.
+int saveWithATrailer(const char* file) {
+  MTCBytes().header(1, 4, 1).values({1, 2, 3, 4}).put<int64_t>(0).put<int64_t>(0).writeTo(file);
+  return 1;
+}
+
+TEST_F(TimeCourseImport, AHostsSaveOfAnotherLengthIsASave) {
+  openSurfaceOfVertices(path("S.srf"), 4);
+  replaceCallback(CallbackId::ktSaveMTCOfCurrentSRF, &saveWithATrailer);
+  GiftiImagePtr image = makeImage({series({1, 2, 3, 4})});
+  EXPECT_TRUE(importTimeCourseFromGifti(*image, path("run1.time.gii"), false, false));
+  EXPECT_EQ(ardanis::logLines().back(), "MTC saved as:\n" + path("run1.time.mtc"));
 }
 
 std::vector<std::string> linkCalls;

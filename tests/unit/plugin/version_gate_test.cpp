@@ -1,8 +1,8 @@
+#include "plugin/version_gate.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "plugin/giftiplugin.h"
 
 namespace varnel {
 namespace {

@@ -95,10 +95,13 @@ TEST(POIImage, TextsBecomeCharacterDataOfTheFile) {
   POIFile m = threePatches("/data/S1.poi");
   m.FromMeshFile = "C:\\D\xE4ten\\x]]>.srf";
   m.Records[0].NameOfPOI = "a\r\nb";
+  // The host's code page: a dash and an apostrophe where Latin-1 has control characters.
+  m.Records[2].NameOfPOI = "V1 \x96 left\x92s \x80";
   GiftiImagePtr image = buildPOIImage(m);
   ASSERT_TRUE(image);
   EXPECT_STREQ(image->meta.value[1], "C:\\D\xC3\xA4ten\\x]] >.srf");
   EXPECT_STREQ(image->labeltable.label[0], "a  b");
+  EXPECT_STREQ(image->labeltable.label[2], "V1 \xE2\x80\x93 left\xE2\x80\x99s \xE2\x82\xAC");
 }
 
 TEST(POIImage, NoImageWithoutAVertexOrWithListsShorterThanTheirCounts) {

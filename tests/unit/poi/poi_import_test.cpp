@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -311,8 +315,69 @@ TEST_F(POIImport, TheHostLoadsTheWrittenFileWhenAskedAndCanSayNo) {
   EXPECT_EQ(ardanis::currentPatches()->FileName, path("open.poi"));
 }
 
+struct NameCase {
+  const char* what;
+  std::vector<std::string> labels, names;
+  bool convertedNames;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
+
+class POINames : public POIImport, public ::testing::WithParamInterface<NameCase> {};
+
+const char* const kUtf8NamesLine =
+    "Patch names written in UTF-8: not every name has its characters in the host's code page "
+    "(Windows-1252).";
+
+TEST_P(POINames, AreWrittenInTheHostsCodePageWhenAllOfThemFit) {
+  const NameCase& c = GetParam();
+  GiftiImagePtr image = makeImage({labelArray({1, 2})});
+  setLabelTable(*image, {{1, 0, 0, 0, 1}, {2, 0, 0, 0, 1}});
+  for (size_t i = 0; i < 2; ++i) {
+    std::free(image->labeltable.label[i]);
+    image->labeltable.label[i] = strdup(c.labels[i].c_str());
+  }
+  ASSERT_TRUE(importPOIFromGifti(*image, path("names.label.gii"), false, false));
+  const POIFile m = written("names.label.poi");
+  ASSERT_EQ(m.Records.size(), 2u);
+  EXPECT_EQ(m.Records[0].NameOfPOI, c.names[0]);
+  EXPECT_EQ(m.Records[1].NameOfPOI, c.names[1]);
+  const std::vector<std::string>& log = ardanis::logLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(), kUtf8NamesLine), c.convertedNames ? 0 : 1);
+}
+
+std::string times(size_t n, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, POINames,
+    ::testing::Values(NameCase{"accents, a dash and an apostrophe fit",
+                               {"r\xC3\xA9gion", "V1 \xE2\x80\x93 left\xE2\x80\x99s"},
+                               {"r\xE9gion", "V1 \x96 left\x92s"},
+                               true},
+                      NameCase{"one Greek letter keeps every name in UTF-8",
+                               {"r\xC3\xA9gion", "\xCE\xB1 area"},
+                               {"r\xC3\xA9gion", "\xCE\xB1 area"},
+                               false},
+                      // 300 accented letters are 600 bytes in UTF-8, 300 in the code page.
+                      NameCase{"a long name is cut in the code page",
+                               {times(300, "\xC3\xA9"), "b"},
+                               {times(255, "\xE9"), "b"},
+                               true},
+                      NameCase{"a long UTF-8 name is cut between two characters",
+                               {times(300, "\xC3\xA9"), "\xCE\xB1"},
+                               {times(127, "\xC3\xA9"), "\xCE\xB1"},
+                               false}));
+
 TEST_F(POIImport, ExportedPatchesComeBackInTheirOrderWithTheirNamesAndColours) {
-  const POIFile original = threePatches(path("S1.poi"));
+  POIFile original = threePatches(path("S1.poi"));
+  // A host name in its code page comes back byte for byte.
+  original.Records[2].NameOfPOI =
+      "V1 \x96 Br\xF6"
+      "ca\x92s \x80";
   GiftiImagePtr image = buildPOIImage(original);
   ASSERT_TRUE(image);
   const std::string gifti = write(*image, "S1.label.gii");

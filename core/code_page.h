@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace varnel {
+
+// Texts in the host's code page, Windows-1252 (the Western one), and in UTF-8.
+
+// Each byte as its Windows-1252 character in UTF-8. The five bytes that code
+// page leaves free (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control
+// characters of the same numbers, as Windows reads them, so that every text
+// comes back from utf8ToCp1252 as it was.
+std::string cp1252ToUtf8(std::string_view text);
+
+// The UTF-8 text in Windows-1252; false, `out` left as it was, when the text is
+// not valid UTF-8 or holds a character that code page has not.
+bool utf8ToCp1252(std::string_view text, std::string& out);
+
+// The longest start of a UTF-8 text that fits `limit` bytes without cutting a
+// character in two; cut at `limit` bytes when a byte before that starts no
+// UTF-8 character.
+std::string cutUtf8(std::string_view text, size_t limit);
+
+}  // namespace varnel
