@@ -96,6 +96,14 @@ bool Shown::shortGroup() const {
   return true;
 }
 
+bool Shown::scalarList() const {
+  if (kind_ != Kind::List || items_.empty()) return false;
+  for (const Shown& item : items_) {
+    if (item.kind_ != Kind::Integer && item.kind_ != Kind::Number) return false;
+  }
+  return true;
+}
+
 std::string Shown::scalarText() const {
   return kind_ == Kind::Integer ? std::to_string(integer_) : numberText(number_, digits_);
 }
@@ -129,6 +137,12 @@ void Shown::writeText(std::ostream& out, int indent) const {
         }
         break;
       case Kind::List:
+        if (value.scalarList()) {
+          // A row of a matrix reads best on one line.
+          for (const Shown& item : value.items_) out << ' ' << item.scalarText();
+          out << '\n';
+          break;
+        }
         out << (value.items_.empty() ? " none\n" : "\n");
         for (size_t i = 0; i < value.items_.size(); ++i) {
           const Shown& item = value.items_[i];

@@ -30,6 +30,7 @@ class Shown {
  private:
   enum class Kind { Integer, Number, Text, Group, List };
   bool shortGroup() const;
+  bool scalarList() const;
   std::string scalarText() const;
   Kind kind_ = Kind::Group;
   int64_t integer_ = 0;
