@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all release asan demo test test-release test-asan windows test-windows format-check bench fuzz clean
+.PHONY: all release asan demo test test-release test-asan windows test-windows format-check lint bench fuzz clean
 
 all: release
 
@@ -15,7 +15,7 @@ release:
 demo: release
 	bash scripts/demo.sh $(BUILD)/release $(BUILD)/demo
 
-test: format-check test-release test-asan test-windows
+test: format-check lint test-release test-asan test-windows
 
 test-release:
 	bash scripts/install-deps.sh test
@@ -46,6 +46,10 @@ test-windows: windows
 format-check:
 	bash scripts/install-deps.sh test
 	bash scripts/format-check.sh
+
+# Each kind's extension, --type value and FileTypeId named only where the kind is described.
+lint:
+	bash scripts/lint-kinds.sh
 
 bench:
 	bash scripts/install-deps.sh bench

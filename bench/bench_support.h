@@ -1,19 +1,40 @@
 #pragma once
-// What the benchmark programs share: running a peer program, reading the
-// process's memory figures, and keeping the median of each benchmark.
+// What the benchmark programs share: reading GIFTI as the plug-in does,
+// running a peer program, reading the process's memory figures, keeping the
+// median of each benchmark, timing a step, and the icosphere as a GIFTI file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gifti/gifti_image.h"
+#include "gifti/gifti_read.h"
+#include "tests/support/icosphere.h"
+
 namespace varnel_bench {
+
+// A GIFTI file as the plug-in reads it, with its data; null with `problem` when refused.
+inline varnel::GiftiImagePtr readGifti(const std::string& path, std::string& problem) {
+  varnel::GiftiFileRead read;
+  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) return nullptr;
+  return std::move(read.image);
+}
+
+// The reader's pass over a file at the depth of a header print.
+inline bool checkGifti(const std::string& path, std::string& problem) {
+  varnel::GiftiFileRead read;
+  return varnel::readGiftiFile(path, varnel::GiftiReadDepth::Header, read, problem);
+}
 
 // Runs a program to its end with its standard output thrown away; true when it succeeded.
 inline bool runQuietly(const std::vector<std::string>& command) {
@@ -54,5 +75,46 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> medians;
 };
+
+// Registers a step that is timed as a whole: `body` returns false when it failed.
+template <class Body>
+void registerTimed(const char* name, Body body, benchmark::TimeUnit unit = benchmark::kMillisecond,
+                   int iterations = 1, int repetitions = 7) {
+  benchmark::RegisterBenchmark(name,
+                               [body](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   if (!body()) state.SkipWithError("failed");
+                                 }
+                               })
+      ->Unit(unit)
+      ->UseRealTime()
+      ->Iterations(iterations)
+      ->Repetitions(repetitions);
+}
+
+// The icosphere of that order as a GIFTI surface, written with gifticlib and
+// compressed as the tools write surfaces.
+inline void writeIcosphereGifti(int order, const std::string& path) {
+  const varnel::SRFFile sphere = varnel::icosphere(order);
+  const int dims[2] = {sphere.NrOfVertices, 3};
+  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
+  auto* points = static_cast<float*>(image->darray[0]->data);
+  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
+    points[3 * v] = sphere.VertexX[v];
+    points[3 * v + 1] = sphere.VertexY[v];
+    points[3 * v + 2] = sphere.VertexZ[v];
+  }
+  giiDataArray& triangles = *image->darray[1];
+  triangles.intent = NIFTI_INTENT_TRIANGLE;
+  triangles.datatype = NIFTI_TYPE_INT32;
+  triangles.dims[0] = sphere.NrOfTriangles;
+  triangles.nvals = 3LL * sphere.NrOfTriangles;
+  std::free(triangles.data);
+  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
+  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
+  for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
+  if (gifti_write_image(image, path.c_str(), 1) != 0) std::abort();
+  gifti_free_image(image);
+}
 
 }  // namespace varnel_bench

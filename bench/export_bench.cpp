@@ -20,7 +20,7 @@
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/srf_codec.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 
 extern char** environ;
@@ -63,7 +63,7 @@ Paths prepare() {
   p.binaryGii = (p.dir / "S7_binary.surf.gii").string();
   p.asciiGii = (p.dir / "S7_ascii.surf.gii").string();
 
-  varnel::SRFFile surface = varnel_bench::icosphere(7);
+  varnel::SRFFile surface = varnel::icosphere(7);
   addNeighbors(surface);
   surface.FileName = p.srf;
   if (!varnel::encodeSRFFile(surface, p.srf)) std::abort();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "gifti/gifti_file_check.h"
+#include "bench/bench_support.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_read.h"
 #include "tests/support/icosphere.h"
@@ -39,30 +39,6 @@ std::string sphereFile(int order) {
 }
 
 std::string hugeDimFile() { return (workDir() / "huge_dim0.surf.gii").string(); }
-
-// Written with gifticlib, compressed as the tools write surfaces.
-void writeSphere(int order) {
-  const varnel::SRFFile sphere = varnel_bench::icosphere(order);
-  const int dims[2] = {sphere.NrOfVertices, 3};
-  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
-  auto* points = static_cast<float*>(image->darray[0]->data);
-  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
-    points[3 * v] = sphere.VertexX[v];
-    points[3 * v + 1] = sphere.VertexY[v];
-    points[3 * v + 2] = sphere.VertexZ[v];
-  }
-  giiDataArray& triangles = *image->darray[1];
-  triangles.intent = NIFTI_INTENT_TRIANGLE;
-  triangles.datatype = NIFTI_TYPE_INT32;
-  triangles.dims[0] = sphere.NrOfTriangles;
-  triangles.nvals = 3LL * sphere.NrOfTriangles;
-  std::free(triangles.data);
-  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
-  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
-  for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
-  if (gifti_write_image(image, sphereFile(order).c_str(), 1) != 0) std::abort();
-  gifti_free_image(image);
-}
 
 // A small ASCII surface whose point set claims 99999999999 rows.
 void writeHugeDimFile() {
@@ -89,7 +65,7 @@ void BM_CheckedRead(benchmark::State& state) {
   const std::string path = sphereFile(7);
   for (auto _ : state) {
     std::string problem;
-    varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
+    varnel::GiftiImagePtr image = varnel_bench::readGifti(path, problem);
     if (!image) state.SkipWithError(problem.c_str());
   }
 }
@@ -99,7 +75,7 @@ void BM_CheckAlone(benchmark::State& state) {
   const std::string path = sphereFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::string problem;
-    if (!varnel::checkGiftiFile(path, problem)) state.SkipWithError(problem.c_str());
+    if (!varnel_bench::checkGifti(path, problem)) state.SkipWithError(problem.c_str());
   }
 }
 BENCHMARK(BM_CheckAlone)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -107,7 +83,7 @@ BENCHMARK(BM_CheckAlone)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseReal
 void BM_RefuseHugeDim0(benchmark::State& state) {
   for (auto _ : state) {
     std::string problem;
-    if (varnel::checkGiftiFile(hugeDimFile(), problem)) state.SkipWithError("not refused");
+    if (varnel_bench::checkGifti(hugeDimFile(), problem)) state.SkipWithError("not refused");
   }
 }
 BENCHMARK(BM_RefuseHugeDim0)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -176,14 +152,14 @@ long checkPeakKiB(const std::string& self, const std::string& path) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--check-once") == 0) {
     std::string problem;
-    varnel::checkGiftiFile(argv[2], problem);
+    varnel_bench::checkGifti(argv[2], problem);
     std::printf("%ld\n", peakKiB());
     return 0;
   }
   char pattern[] = "/tmp/varnel-check-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   workDir() = pattern;
-  for (int order : {5, 7}) writeSphere(order);
+  for (int order : {5, 7}) varnel_bench::writeIcosphereGifti(order, sphereFile(order));
   writeHugeDimFile();
 
   benchmark::Initialize(&argc, argv);

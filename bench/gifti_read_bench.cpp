@@ -11,9 +11,10 @@
 #include <iterator>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_read.h"
 #include "gifti/gifti_write.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 bool writeVariants(const fs::path& dir) {
-  varnel::SRFFile sphere = varnel_bench::icosphere(7);
+  varnel::SRFFile sphere = varnel::icosphere(7);
   sphere.FileName = (dir / "ico7.srf").string();
   varnel::GiftiImagePtr image = varnel::buildSurfaceImage(sphere);
   if (!image) return false;
@@ -72,7 +73,7 @@ void BM_PluginRead(benchmark::State& state) {
   state.SetLabel(kNames[variant]);
   for (auto _ : state) {
     std::string problem;
-    varnel::GiftiImagePtr image = varnel::readGiftiImage(variantPath(variant), true, problem);
+    varnel::GiftiImagePtr image = varnel_bench::readGifti(variantPath(variant), problem);
     if (!image) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(image.get());
   }

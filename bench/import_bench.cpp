@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_read.h"
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/module_lookup.h"
 #include "srf/neighbor_rings.h"
+#include "srf/srf_import.h"
 #include "srf/srf_io.h"
-#include "srf/surface_import.h"
 #include "tests/support/icosphere.h"
 
 namespace {
@@ -38,34 +39,10 @@ std::string giftiPath(int order) {
   return (workDir() / ("ico" + std::to_string(order) + ".surf.gii")).string();
 }
 
-// Written once with gifticlib, compressed as the tools write surfaces.
-void writeIcosphereGifti(int order) {
-  const varnel::SRFFile sphere = varnel_bench::icosphere(order);
-  const int dims[2] = {sphere.NrOfVertices, 3};
-  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
-  auto* points = static_cast<float*>(image->darray[0]->data);
-  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
-    points[3 * v] = sphere.VertexX[v];
-    points[3 * v + 1] = sphere.VertexY[v];
-    points[3 * v + 2] = sphere.VertexZ[v];
-  }
-  giiDataArray& triangles = *image->darray[1];
-  triangles.intent = NIFTI_INTENT_TRIANGLE;
-  triangles.datatype = NIFTI_TYPE_INT32;
-  triangles.dims[0] = sphere.NrOfTriangles;
-  triangles.nvals = 3LL * sphere.NrOfTriangles;
-  std::free(triangles.data);
-  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
-  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
-  for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
-  if (gifti_write_image(image, giftiPath(order).c_str(), 1) != 0) std::abort();
-  gifti_free_image(image);
-}
-
 // As the import dispatcher reads the file: the check, then gifticlib.
 bool importOnce(const std::string& path) {
   std::string problem;
-  varnel::GiftiImagePtr image = varnel::readGiftiImage(path, true, problem);
+  varnel::GiftiImagePtr image = varnel_bench::readGifti(path, problem);
   if (!image) return false;
   const bool written = varnel::importSurfaceFromGifti(*image, path, false, false, false, nullptr);
   ardanis::clearLog();
@@ -246,7 +223,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern) == nullptr) return 1;
   workDir() = pattern;
   selfPath() = fs::canonical("/proc/self/exe").string();
-  for (int order : {5, 6, 7}) writeIcosphereGifti(order);
+  for (int order : {5, 6, 7}) varnel_bench::writeIcosphereGifti(order, giftiPath(order));
 
   benchmark::Initialize(&argc, argv);
   Collector collector;

@@ -21,6 +21,7 @@
 #include "core/file_kinds.h"
 #include "gifti/gifti_image.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/module_lookup.h"
 #include "mtc/mtc_codec.h"
@@ -28,8 +29,11 @@
 #include "plugin/import_dispatcher.h"
 #include "srf/srf_codec.h"
 #include "tests/support/icosphere.h"
+#include "tests/support/mtc_test_models.h"
 
 namespace {
+
+using varnel_bench::registerTimed;
 
 using varnel_bench::statusKB;
 
@@ -53,16 +57,7 @@ Paths pathsIn(const fs::path& dir) {
 
 // BOLD-like values: a baseline of some hundreds with small changes.
 varnel::MTCFile timeCourse(int32_t vertices, const std::string& fileName) {
-  varnel::MTCFile m;
-  m.FileVersion = 1;
-  m.NrOfVertices = vertices;
-  m.NrOfVolumes = kVolumes;
-  m.VTCFileName = "run1.vtc";
-  m.PRTFileName = "task.prt";
-  m.TR = 2000.0f;
-  m.HeaderFlag = 1;
-  m.FileName = fileName;
-  m.Data.resize(static_cast<size_t>(vertices) * kVolumes);
+  varnel::MTCFile m = varnel::countingTimeCourse(vertices, kVolumes, fileName);
   for (size_t i = 0; i < m.Data.size(); ++i) {
     const double k = static_cast<double>(i % static_cast<size_t>(vertices));
     const double v = static_cast<double>(i / static_cast<size_t>(vertices));
@@ -76,7 +71,7 @@ Paths prepare() {
   char pattern[] = "/tmp/varnel-mtc-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   const Paths p = pathsIn(pattern);
-  varnel::SRFFile surface = varnel_bench::icosphere(kOrder);
+  varnel::SRFFile surface = varnel::icosphere(kOrder);
   for (int v = 0; v < surface.NrOfVertices; ++v) surface.Neighbors.append(nullptr, 0);
   if (!varnel::encodeSRFFile(surface, p.srf)) std::abort();
   const varnel::MTCFile model = timeCourse(surface.NrOfVertices, p.mtc);
@@ -150,20 +145,6 @@ class TimesReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> medians, fastest;
 };
-
-template <class Body>
-void registerTimed(const char* name, Body body) {
-  benchmark::RegisterBenchmark(name,
-                               [body](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   if (!body()) state.SkipWithError("failed");
-                                 }
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1)
-      ->Repetitions(7);
-}
 
 }  // namespace
 

@@ -27,6 +27,8 @@
 
 namespace {
 
+using varnel_bench::registerTimed;
+
 using varnel_bench::MedianReporter;
 
 namespace fs = std::filesystem;
@@ -92,20 +94,6 @@ varnel::POIFile exportPatches() {
   return pois;
 }
 
-template <class Body>
-void registerTimed(const char* name, Body body, benchmark::TimeUnit unit, int iterations) {
-  benchmark::RegisterBenchmark(name,
-                               [body](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   if (!body()) state.SkipWithError("failed");
-                                 }
-                               })
-      ->Unit(unit)
-      ->UseRealTime()
-      ->Iterations(iterations)
-      ->Repetitions(9);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +124,7 @@ int main(int argc, char** argv) {
         std::string problem;
         return varnel::patchesFromLabels(smallLabels, nullptr, small->labeltable, records, problem);
       },
-      benchmark::kMillisecond, 5);
+      benchmark::kMillisecond, 5, 9);
   registerTimed(
       "GroupTable10000",
       [&] {
@@ -144,7 +132,7 @@ int main(int argc, char** argv) {
         std::string problem;
         return varnel::patchesFromLabels(largeLabels, nullptr, large->labeltable, records, problem);
       },
-      benchmark::kMillisecond, 5);
+      benchmark::kMillisecond, 5, 9);
   registerTimed(
       "GroupTable10000Scattered",
       [&] {
@@ -153,32 +141,32 @@ int main(int argc, char** argv) {
         return varnel::patchesFromLabels(scatteredLabels, nullptr, scattered->labeltable, records,
                                          problem);
       },
-      benchmark::kMillisecond, 5);
+      benchmark::kMillisecond, 5, 9);
   registerTimed(
       "ImportTable36",
       [&] {
         ardanis::clearLog();
         return varnel::importPOIFromGifti(*small, smallGifti, false, false);
       },
-      benchmark::kMillisecond, 3);
+      benchmark::kMillisecond, 3, 9);
   registerTimed(
       "ImportTable10000",
       [&] {
         ardanis::clearLog();
         return varnel::importPOIFromGifti(*large, largeGifti, false, false);
       },
-      benchmark::kMillisecond, 3);
+      benchmark::kMillisecond, 3, 9);
   registerTimed(
       "Export",
       [&] {
         ardanis::clearLog();
         return varnel::exportPOIToGifti(patches.FileName, true, false);
       },
-      benchmark::kMillisecond, 2);
+      benchmark::kMillisecond, 2, 9);
   registerTimed(
       "GiftiLibAsciiWrite",
       [&] { return gifti_write_image(bare.get(), bareOutput.c_str(), 1) == 0; },
-      benchmark::kMillisecond, 2);
+      benchmark::kMillisecond, 2, 9);
 
   // Interleaved repetitions, so that a change of machine load hits both sides alike.
   std::vector<char*> args(argv, argv + argc);

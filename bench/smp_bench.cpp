@@ -32,6 +32,8 @@ extern char** environ;
 
 namespace {
 
+using varnel_bench::registerTimed;
+
 using varnel_bench::MedianReporter;
 using varnel_bench::runQuietly;
 using varnel_bench::statusKB;
@@ -97,7 +99,7 @@ bool exportOnce(const Paths& p) {
 bool importOnce(const Paths& p) {
   ardanis::clearLog();
   std::string problem;
-  varnel::GiftiImagePtr image = varnel::readGiftiImage(p.funcGii, true, problem);
+  varnel::GiftiImagePtr image = varnel_bench::readGifti(p.funcGii, problem);
   return image && varnel::importSurfaceMapsFromGifti(*image, p.funcGii, false, false);
 }
 
@@ -123,19 +125,6 @@ long peakKB(const std::string& what, const Paths& p) {
   return kB;
 }
 
-void registerTimed(const char* name, std::function<bool()> run) {
-  benchmark::RegisterBenchmark(name,
-                               [run](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   if (!run()) state.SkipWithError("failed");
-                                 }
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(1)
-      ->Repetitions(7);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +141,7 @@ int main(int argc, char** argv) {
 
   // gifticlib on its own: the exported image written as it is, and read back.
   std::string problem;
-  varnel::GiftiImagePtr bare = varnel::readGiftiImage(paths.funcGii, true, problem);
+  varnel::GiftiImagePtr bare = varnel_bench::readGifti(paths.funcGii, problem);
   if (!bare) return 2;
   registerTimed("Export", [&] { return exportOnce(paths); });
   registerTimed("BareWrite",

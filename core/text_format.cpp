@@ -1,7 +1,10 @@
 #include "core/text_format.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace varnel {
 
@@ -19,6 +22,21 @@ std::string formatText(const char* format, ...) {
   }
   va_end(args);
   return text;
+}
+
+std::string boundedText(const char* field, size_t capacity) {
+  const void* end = std::memchr(field, '\0', capacity);
+  const size_t length =
+      end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - field) : capacity;
+  return std::string(field, length);
+}
+
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 }  // namespace varnel

@@ -21,6 +21,7 @@
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_report.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "mtc/mtc_codec.h"
 #include "plugin/data_kinds.h"
 #include "poi/poi_codec.h"

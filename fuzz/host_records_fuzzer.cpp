@@ -14,9 +14,9 @@
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/mtc_host.h"
-#include "poi/poi_io.h"
+#include "poi/poi_host.h"
 #include "smp/smp_host.h"
-#include "srf/srf_io.h"
+#include "srf/srf_host.h"
 
 using namespace varnel;
 
@@ -109,8 +109,8 @@ void timeCourseRecord(fuzz::FuzzInput& in) {
   }
   const float* const* tableData = table.empty() ? nullptr : table.data();
 
-  MTCFile model;
-  if (!mtcFileFromHost(record, tableData, model)) {
+  const MTCFile model = mtcFileFromHost(record, tableData);
+  if (model.NotObtained) {
     bool backed = record.nrOfVertices >= 0 && record.nrOfVolumes >= 0 &&
                   values <= kMaxBackedValues &&
                   (values == 0 || table.size() == static_cast<size_t>(record.nrOfVertices));
@@ -184,8 +184,8 @@ void mapsRecord(fuzz::FuzzInput& in) {
   record.nrOfVertices = count(in);
   handedOut().vertices = record.nrOfVertices;
 
-  SMPFile model;
-  const bool converted = smpFileFromHost(record, model);
+  const SMPFile model = smpFileFromHost(record);
+  const bool converted = !model.NotObtained;
   const HandedOut& h = handedOut();
   if (model.FileName != fieldText(record.fileName)) fuzz::fuzzFailure("the maps' file name");
   if (!converted) {
@@ -223,8 +223,8 @@ void patchesRecord(fuzz::FuzzInput& in) {
   if (list.nrOfPOIs > kMaxBackedValues) list.nrOfPOIs %= kMaxBackedValues;
   const int32_t meshVertices = count(in);
 
-  POIFile model;
-  const bool converted = poiFileFromHost(list, meshVertices, model);
+  const POIFile model = poiFileFromHost(list, meshVertices);
+  const bool converted = !model.NotObtained;
   const HandedOut& h = handedOut();
   if (!converted) {
     bool complete = list.nrOfPOIs >= 0 && h.patches.size() == static_cast<size_t>(list.nrOfPOIs);

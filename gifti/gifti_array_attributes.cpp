@@ -88,6 +88,42 @@ bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool isKnownArrayAttribute(const char* name) {
+  static const char* const kKnown[] = {"Intent",
+                                       "DataType",
+                                       "ArrayIndexingOrder",
+                                       "Dimensionality",
+                                       "Dim0",
+                                       "Dim1",
+                                       "Dim2",
+                                       "Dim3",
+                                       "Dim4",
+                                       "Dim5",
+                                       "Encoding",
+                                       "Endian",
+                                       "ExternalFileName",
+                                       "ExternalFileOffset"};
+  for (const char* known : kKnown) {
+    if (std::strcmp(known, name) == 0) return true;
+  }
+  return false;
+}
+
+// gifticlib takes a name it does not know for NIFTI_INTENT_NONE; it is kept
+// apart instead, and refused where that array would be used.
+void readIntent(const char* value, GiftiArrayAttributes& array) {
+  array.unknownIntent.clear();
+  array.intent = NIFTI_INTENT_NONE;
+  if (value == nullptr) return;
+  const int code = gifti_intent_from_string(value);
+  if (code != NIFTI_INTENT_NONE || std::strcmp(value, "NIFTI_INTENT_NONE") == 0) {
+    array.intent = code;
+    return;
+  }
+  array.intent = kUnknownGiftiIntent;
+  array.unknownIntent = value;
+}
+
 }  // namespace
 
 const char* attributeValue(const char* const* attributes, const char* name) {
@@ -130,15 +166,15 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
   }
   array.datatype = known->code;
   array.bytesPerValue = known->bytes;
-  array.numbers = {known->kind, known->lowest, known->highest, known->name};
+  array.numbers = {known->kind, known->lowest, known->highest, known->name, known->bytes};
 
-  int order = 0;
   if (!lookUp(kEncodings, "Encoding", attributeValue(attributes, "Encoding"), array.encoding,
               problem) ||
       !lookUp(kIndexOrders, "ArrayIndexingOrder", attributeValue(attributes, "ArrayIndexingOrder"),
-              order, problem)) {
+              array.indexOrder, problem)) {
     return false;
   }
+  readIntent(attributeValue(attributes, "Intent"), array);
   // Binary data are swapped by it: a missing byte order would read as the wrong one.
   const char* endian = attributeValue(attributes, "Endian");
   array.endian = 0;
@@ -188,8 +224,16 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
       problem = formatText("%s \"%s\" is larger than %d", name.c_str(), dim, INT_MAX);
       return false;
     }
-    array.dims[k] = size;
+    array.dims[k] = static_cast<int>(size);
     tooLarge = tooLarge || __builtin_mul_overflow(values, size, &values);
+  }
+  // gifticlib keeps a dimension given beyond the dimensionality, unused.
+  for (int k = array.dimensionality; k < GIFTI_DARRAY_DIM_LEN; ++k) {
+    const std::string name = "Dim" + std::to_string(k);
+    const char* dim = attributeValue(attributes, name.c_str());
+    long long size = 0;
+    array.dims[k] =
+        dim != nullptr && parseWholeNumber(dim, INT_MAX, size) ? static_cast<int>(size) : 0;
   }
   long long bytes = 0;
   if (tooLarge ||
@@ -200,21 +244,26 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
   array.valueCount = values;
   array.byteCount = bytes;
 
+  const char* name = attributeValue(attributes, "ExternalFileName");
+  array.hasExternalFileName = name != nullptr;
+  array.externalFileName = name != nullptr ? name : "";
+  array.externalFileOffset = 0;
   if (array.encoding == GIFTI_ENCODING_EXTBIN) {
-    const char* name = attributeValue(attributes, "ExternalFileName");
     if (name == nullptr || *name == '\0') {
       problem = "ExternalFileName is missing";
       return false;
     }
-    array.externalFileName = name;
     const char* offset = attributeValue(attributes, "ExternalFileOffset");
-    array.externalFileOffset = 0;
     const bool empty = offset == nullptr || offset[std::strspn(offset, " \t\r\n")] == '\0';
     if (!empty && !parseWholeNumber(offset, std::numeric_limits<long long>::max(),
                                     array.externalFileOffset)) {
       problem = formatText("ExternalFileOffset \"%s\" is not a whole non-negative number", offset);
       return false;
     }
+  }
+  array.extra.clear();
+  for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
+    if (!isKnownArrayAttribute(a[0])) array.extra.emplace_back(a[0], a[1]);
   }
   return true;
 }

@@ -21,8 +21,9 @@ std::string shown(const char* text, size_t length) {
 
 }  // namespace
 
-AsciiDataCheck::AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what)
-    : type_(type), expected_(expected), what_(std::move(what)) {}
+AsciiDataCheck::AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what,
+                               GiftiDataBuffer* out)
+    : type_(type), expected_(expected), what_(std::move(what)), out_(out) {}
 
 bool AsciiDataCheck::append(const char* text, size_t length) {
   if (length > kLongestNumber - numberLength_) {
@@ -34,15 +35,24 @@ bool AsciiDataCheck::append(const char* text, size_t length) {
   return true;
 }
 
-bool AsciiDataCheck::endNumber() {
+bool AsciiDataCheck::endNumber(const char* begin, const char* end) {
   ++count_;
-  const bool whole = type_.kind == Kind::Signed || type_.kind == Kind::Unsigned;
-  if (!isNumberOfType(type_, number_, number_ + numberLength_)) {
+  bool read = false;
+  // Numbers past the expected count are only counted, for the failure line.
+  if (out_ != nullptr && count_ <= expected_) {
+    const size_t width = static_cast<size_t>(type_.bytes);
+    if (!out_->reserve(width)) return fail("no memory for the data");
+    read = readNumberOfType(type_, begin, end, out_->end());
+    if (read) out_->grow(width);
+  } else {
+    read = isNumberOfType(type_, begin, end);
+  }
+  if (!read) {
+    const bool whole = type_.kind == Kind::Signed || type_.kind == Kind::Unsigned;
     return fail(formatText("number %lld (\"%s\") is not %s %s", count_,
-                           shown(number_, numberLength_).c_str(),
+                           shown(begin, static_cast<size_t>(end - begin)).c_str(),
                            whole ? "a whole number in the range of" : "a number of", type_.name));
   }
-  numberLength_ = 0;
   return true;
 }
 
@@ -50,19 +60,32 @@ bool AsciiDataCheck::take(const char* text, size_t length) {
   size_t i = 0;
   while (i < length) {
     if (isXmlSpace(text[i])) {
-      if (numberLength_ > 0 && !endNumber()) return false;
+      if (numberLength_ > 0) {
+        if (!endNumber(number_, number_ + numberLength_)) return false;
+        numberLength_ = 0;
+      }
       ++i;
       continue;
     }
     const size_t start = i;
     while (i < length && !isXmlSpace(text[i])) ++i;
+    // A whole number inside this piece is read where it stands.
+    if (numberLength_ == 0 && i < length) {
+      if (i - start > kLongestNumber) {
+        return fail(
+            formatText("number %lld is longer than %zu characters", count_ + 1, kLongestNumber));
+      }
+      if (!endNumber(text + start, text + i)) return false;
+      continue;
+    }
     if (!append(text + start, i - start)) return false;
   }
   return true;
 }
 
 bool AsciiDataCheck::finish() {
-  if (numberLength_ > 0 && !endNumber()) return false;
+  if (numberLength_ > 0 && !endNumber(number_, number_ + numberLength_)) return false;
+  numberLength_ = 0;
   if (count_ != expected_) return fail(formatText("%lld numbers for %s", count_, what_.c_str()));
   return true;
 }

@@ -10,10 +10,12 @@ namespace varnel {
 // An ASCII data block: exactly `expected` numbers separated by white space,
 // each one of the type (whole numbers in its range; floats within its
 // range, NaN and infinities allowed). `what` is what the count must fit,
-// for the failure line: "1283 numbers for dimensions 642 x 3".
+// for the failure line: "1283 numbers for dimensions 642 x 3". Given `out`,
+// each number is stored there in the type's width as it is read.
 class AsciiDataCheck : public GiftiDataCheck {
  public:
-  AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what);
+  AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what,
+                 GiftiDataBuffer* out = nullptr);
   bool take(const char* text, size_t length) override;
   bool finish() override;
 
@@ -22,11 +24,12 @@ class AsciiDataCheck : public GiftiDataCheck {
 
  private:
   bool append(const char* text, size_t length);
-  bool endNumber();
+  bool endNumber(const char* begin, const char* end);
 
   GiftiNumberType type_;
   long long expected_;
   std::string what_;
+  GiftiDataBuffer* out_;
   long long count_ = 0;
   char number_[kLongestNumber];
   size_t numberLength_ = 0;

@@ -30,16 +30,14 @@ constexpr size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
 
-// zlib's stream with a fixed input piece and a scratch output that is
-// overwritten on every call: memory stays the same whatever the data.
+// zlib's stream; without a buffer to keep the bytes, a scratch output that
+// is overwritten on every call, so memory stays the same whatever the data.
 struct Base64DataCheck::Inflater {
   z_stream stream{};
   bool ready = false;
   bool ended = false;
   long long inflated = 0;
-  unsigned char input[kPieceBytes];
-  size_t inputLength = 0;
-  unsigned char output[kPieceBytes];
+  unsigned char scratch[kPieceBytes];
 
   Inflater() { ready = inflateInit(&stream) == Z_OK; }
   ~Inflater() {
@@ -47,8 +45,13 @@ struct Base64DataCheck::Inflater {
   }
 };
 
-Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::string what)
-    : expected_(expectedBytes), compressed_(compressed), what_(std::move(what)) {
+Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::string what,
+                                 GiftiDataBuffer* out)
+    : expected_(expectedBytes),
+      compressed_(compressed),
+      what_(std::move(what)),
+      out_(out),
+      piece_(new unsigned char[kPieceBytes]) {
   if (compressed_) inflater_ = std::make_unique<Inflater>();
 }
 
@@ -66,12 +69,12 @@ bool Base64DataCheck::take(const char* text, size_t length) {
         const int a = sextetAt(i), b = sextetAt(i + 1), c = sextetAt(i + 2), d = sextetAt(i + 3);
         if ((a | b | c | d) < 0) break;
         decoded_ += 3;
-        if (!compressed_) continue;
-        Inflater& z = *inflater_;
-        if (z.inputLength + 3 > kPieceBytes && !inflatePending()) return false;
-        z.input[z.inputLength++] = static_cast<unsigned char>(a << 2 | b >> 4);
-        z.input[z.inputLength++] = static_cast<unsigned char>(b << 4 | c >> 2);
-        z.input[z.inputLength++] = static_cast<unsigned char>(c << 6 | d);
+        if (pieceLength_ + 3 > kPieceBytes && !flushPiece()) return false;
+        unsigned char* at = piece_.get() + pieceLength_;
+        at[0] = static_cast<unsigned char>(a << 2 | b >> 4);
+        at[1] = static_cast<unsigned char>(b << 4 | c >> 2);
+        at[2] = static_cast<unsigned char>(c << 6 | d);
+        pieceLength_ += 3;
       }
       if (i >= length) break;
     }
@@ -102,36 +105,81 @@ bool Base64DataCheck::take(const char* text, size_t length) {
     sextets_ = 0;
     padding_ = 0;
     decoded_ += count;
-    if (compressed_ && !putBytes(bytes, count)) return false;
+    if (!putBytes(bytes, count)) return false;
   }
   return true;
 }
 
 bool Base64DataCheck::putBytes(const unsigned char* bytes, int count) {
-  Inflater& z = *inflater_;
-  if (z.inputLength + static_cast<size_t>(count) > kPieceBytes && !inflatePending()) return false;
-  std::memcpy(z.input + z.inputLength, bytes, static_cast<size_t>(count));
-  z.inputLength += static_cast<size_t>(count);
+  if (pieceLength_ + static_cast<size_t>(count) > kPieceBytes && !flushPiece()) return false;
+  std::memcpy(piece_.get() + pieceLength_, bytes, static_cast<size_t>(count));
+  pieceLength_ += static_cast<size_t>(count);
   return true;
 }
 
-bool Base64DataCheck::inflatePending() {
+bool Base64DataCheck::flushPiece() {
+  const bool passed = compressed_ ? inflatePiece() : keepPiece();
+  pieceLength_ = 0;
+  return passed;
+}
+
+// Bytes past the expected ones are only counted, for the failure line.
+bool Base64DataCheck::keepPiece() {
+  if (out_ == nullptr) return true;
+  const size_t room = out_->limit() - out_->size();
+  const size_t kept = pieceLength_ < room ? pieceLength_ : room;
+  if (kept > 0 && !out_->append(piece_.get(), kept)) return fail("no memory for the data");
+  return true;
+}
+
+bool Base64DataCheck::inflatePiece() {
   Inflater& z = *inflater_;
   if (!z.ready) return fail("no memory to inflate the compressed data");
-  if (z.inputLength == 0) return true;
+  if (pieceLength_ == 0) return true;
   if (z.ended) return fail("data after the end of the compressed stream");
-  z.stream.next_in = z.input;
-  z.stream.avail_in = static_cast<uInt>(z.inputLength);
-  z.inputLength = 0;
+  z.stream.next_in = piece_.get();
+  z.stream.avail_in = static_cast<uInt>(pieceLength_);
+  const auto tooMuch = [&] {
+    return fail(
+        formatText("compressed data of more than %lld bytes for %s", expected_, what_.c_str()));
+  };
   for (;;) {
-    z.stream.next_out = z.output;
-    z.stream.avail_out = sizeof z.output;
-    const int result = inflate(&z.stream, Z_NO_FLUSH);
-    z.inflated += static_cast<long long>(sizeof z.output - z.stream.avail_out);
-    if (z.inflated > expected_) {
-      return fail(
-          formatText("compressed data of more than %lld bytes for %s", expected_, what_.c_str()));
+    size_t room = sizeof z.scratch;
+    unsigned char* into = z.scratch;
+    if (out_ != nullptr) {
+      // A full buffer holds all the dimensions take: one byte more is too much.
+      if (out_->size() == out_->limit()) {
+        unsigned char probe = 0;
+        z.stream.next_out = &probe;
+        z.stream.avail_out = 1;
+        const int result = inflate(&z.stream, Z_NO_FLUSH);
+        if (z.stream.avail_out == 0) return tooMuch();
+        if (result == Z_STREAM_END) {
+          z.ended = true;
+          if (z.stream.avail_in > 0) return fail("data after the end of the compressed stream");
+          return true;
+        }
+        if (result == Z_BUF_ERROR || (result == Z_OK && z.stream.avail_in == 0)) return true;
+        if (result == Z_OK) continue;
+        return fail(formatText("compressed data damaged (%s)",
+                               z.stream.msg != nullptr ? z.stream.msg : "not a zlib stream"));
+      }
+      if (!out_->reserve(kPieceBytes < out_->limit() - out_->size()
+                             ? kPieceBytes
+                             : out_->limit() - out_->size())) {
+        return fail("no memory for the data");
+      }
+      room = out_->room();
+      into = reinterpret_cast<unsigned char*>(out_->end());
     }
+    const uInt offered = static_cast<uInt>(room < (1u << 30) ? room : (1u << 30));
+    z.stream.next_out = into;
+    z.stream.avail_out = offered;
+    const int result = inflate(&z.stream, Z_NO_FLUSH);
+    const size_t produced = offered - z.stream.avail_out;
+    z.inflated += static_cast<long long>(produced);
+    if (out_ != nullptr) out_->grow(produced);
+    if (z.inflated > expected_) return tooMuch();
     if (result == Z_STREAM_END) {
       z.ended = true;
       if (z.stream.avail_in > 0) return fail("data after the end of the compressed stream");
@@ -150,12 +198,12 @@ bool Base64DataCheck::inflatePending() {
 
 bool Base64DataCheck::finish() {
   if (sextets_ + padding_ > 0) return fail("Base64 data cut short inside a group of four");
+  if (!flushPiece()) return false;
   if (!compressed_) {
     if (decoded_ == expected_) return true;
     return fail(formatText("Base64 data of %lld bytes for %s, which take %lld", decoded_,
                            what_.c_str(), expected_));
   }
-  if (!inflatePending()) return false;
   const Inflater& z = *inflater_;
   // Everything has been given to zlib and it still waits for more.
   if (!z.ended) return fail(formatText("compressed data cut short after %lld bytes", z.inflated));

@@ -31,4 +31,18 @@ GiftiImportKind classifyGiftiImage(const gifti_image& image) {
   return GiftiImportKind::Unsupported;
 }
 
+bool giftiImportTakesArray(GiftiImportKind kind, int index) {
+  switch (kind) {
+    case GiftiImportKind::Surface:
+      return index < 2;
+    case GiftiImportKind::TimeCourse:
+    case GiftiImportKind::SurfaceMap:
+      return true;
+    case GiftiImportKind::Patches:
+    case GiftiImportKind::Unsupported:
+      break;
+  }
+  return false;
+}
+
 }  // namespace varnel

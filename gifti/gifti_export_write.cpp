@@ -1,10 +1,15 @@
 #include "gifti/gifti_export_write.h"
 
 #include "core/text_format.h"
+#include "gifti/gifti_text.h"
 #include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
 
 namespace varnel {
+
+bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& value) {
+  return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
+}
 
 bool writeExportedImage(gifti_image* image, const std::string& output) {
   if (image == nullptr || !writeGiftiImage(*image, output)) {

@@ -10,44 +10,59 @@
 namespace varnel {
 namespace {
 
-const GiftiNumberType kKey{GiftiNumberType::Kind::Signed, INT32_MIN, INT32_MAX, "NIFTI_TYPE_INT32"};
-const GiftiNumberType kChannel{GiftiNumberType::Kind::Float32, 0, 0, "NIFTI_TYPE_FLOAT32"};
+const GiftiNumberType kKey{GiftiNumberType::Kind::Signed, INT32_MIN, INT32_MAX, "NIFTI_TYPE_INT32",
+                           4};
+const GiftiNumberType kChannel{GiftiNumberType::Kind::Float32, 0, 0, "NIFTI_TYPE_FLOAT32", 4};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The value without the white space around it, as gifticlib's number reading skips it.
-bool isNumber(const GiftiNumberType& type, const char* value) {
+bool readNumber(const GiftiNumberType& type, const char* value, void* out) {
   const char* begin = value;
   const char* end = value + std::strlen(value);
   while (begin < end && isSpace(*begin)) ++begin;
   while (end > begin && isSpace(end[-1])) --end;
-  return begin < end && isNumberOfType(type, begin, end);
+  return begin < end && readNumberOfType(type, begin, end, out);
 }
 
 }  // namespace
 
-bool LabelAttributeCheck::label(const char* const* attributes, std::string& problem) {
+bool LabelAttributeCheck::label(const char* const* attributes, int& key, float rgba[4],
+                                bool& coloured, std::string& problem) {
   ++labels_;
+  static const char* const kChannels[] = {"Red", "Green", "Blue", "Alpha"};
+  bool given[4] = {false, false, false, false};
   int channels = 0;
-  bool key = false;
+  bool keyed = false;
   for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
     const char* name = a[0];
     const char* value = a[1];
     const bool isKey = std::strcmp(name, "Key") == 0 || std::strcmp(name, "Index") == 0;
-    bool isChannel = false;
-    for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
-      isChannel = isChannel || std::strcmp(name, channel) == 0;
+    int channel = -1;
+    for (int c = 0; c < 4; ++c) {
+      if (std::strcmp(name, kChannels[c]) == 0) channel = c;
     }
-    if (!isKey && !isChannel) continue;
-    if (!isNumber(isKey ? kKey : kChannel, value)) {
+    if (!isKey && channel < 0) continue;
+    bool number = false;
+    if (isKey) {
+      int32_t read = 0;
+      number = readNumber(kKey, value, &read);
+      key = read;
+    } else {
+      number = readNumber(kChannel, value, &rgba[channel]);
+    }
+    if (!number) {
       problem = formatText("Label %d: %s \"%s\" is not a%s number", labels_, name, value,
                            isKey ? " whole 32-bit" : "");
       return false;
     }
-    key = key || isKey;
-    if (isChannel) ++channels;
+    keyed = keyed || isKey;
+    if (channel >= 0 && !given[channel]) {
+      given[channel] = true;
+      ++channels;
+    }
   }
-  if (!key) {
+  if (!keyed) {
     problem = formatText("Label %d has no Key", labels_);
     return false;
   }
@@ -55,7 +70,7 @@ bool LabelAttributeCheck::label(const char* const* attributes, std::string& prob
     problem = formatText("Label %d gives some of Red, Green, Blue and Alpha, not all", labels_);
     return false;
   }
-  const bool coloured = channels == 4;
+  coloured = channels == 4;
   if (labels_ == 1) {
     coloured_ = coloured;
   } else if (coloured != coloured_) {

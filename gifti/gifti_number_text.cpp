@@ -1,6 +1,10 @@
 #include "gifti/gifti_number_text.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace varnel {
@@ -47,7 +51,90 @@ bool isFloatOfType(const char* begin, const char* end) {
   return error == std::errc();
 }
 
+template <class T>
+void store(T value, void* out) {
+  std::memcpy(out, &value, sizeof value);
+}
+
+bool storeWhole(const GiftiNumberType& type, long long value, void* out) {
+  switch (type.bytes) {
+    case 1:
+      type.kind == Kind::Signed ? store(static_cast<int8_t>(value), out)
+                                : store(static_cast<uint8_t>(value), out);
+      return true;
+    case 2:
+      type.kind == Kind::Signed ? store(static_cast<int16_t>(value), out)
+                                : store(static_cast<uint16_t>(value), out);
+      return true;
+    case 4:
+      type.kind == Kind::Signed ? store(static_cast<int32_t>(value), out)
+                                : store(static_cast<uint32_t>(value), out);
+      return true;
+    case 8:
+      store(value, out);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Beyond FLT_MAX by less than half a step still rounds to it.
+constexpr double kFloatRoundsToInfinity = 3.4028235677973366e38;
+
 }  // namespace
+
+bool readNumberOfType(const GiftiNumberType& type, const char* begin, const char* end, void* out) {
+  if (begin < end && *begin == '+') {
+    ++begin;
+    if (begin < end && (*begin == '+' || *begin == '-')) return false;
+  }
+  switch (type.kind) {
+    case Kind::Signed: {
+      long long value = 0;
+      const auto [stop, error] = std::from_chars(begin, end, value);
+      if (stop != end || error != std::errc() || value < type.lowest ||
+          (value >= 0 && static_cast<unsigned long long>(value) > type.highest)) {
+        return false;
+      }
+      return storeWhole(type, value, out);
+    }
+    case Kind::Unsigned: {
+      unsigned long long value = 0;
+      const auto [stop, error] = std::from_chars(begin, end, value);
+      if (stop != end || error != std::errc() || value > type.highest) return false;
+      if (type.bytes == 8) {
+        store(value, out);
+        return true;
+      }
+      return storeWhole(type, static_cast<long long>(value), out);
+    }
+    case Kind::Float32:
+    case Kind::Float64: {
+      double value = 0;
+      const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+      if (stop != end) return false;
+      if (error == std::errc::result_out_of_range) {
+        if (beyondLargest(begin, end)) return false;
+        value = *begin == '-' ? -0.0 : 0.0;  // too small for a double, as strtod gives it
+      } else if (error != std::errc()) {
+        return false;
+      }
+      if (type.kind == Kind::Float64) {
+        store(value, out);
+        return true;
+      }
+      if (std::isfinite(value) && std::fabs(value) > static_cast<double>(FLT_MAX)) {
+        if (std::fabs(value) >= kFloatRoundsToInfinity) return false;
+        value = value < 0 ? -static_cast<double>(FLT_MAX) : static_cast<double>(FLT_MAX);
+      }
+      store(static_cast<float>(value), out);
+      return true;
+    }
+    case Kind::None:
+      break;
+  }
+  return false;
+}
 
 bool isNumberOfType(const GiftiNumberType& type, const char* begin, const char* end) {
   // One plus sign may lead, as strtod and strtol read it.

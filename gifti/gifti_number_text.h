@@ -11,4 +11,9 @@ namespace varnel {
 // leading plus sign is allowed.
 bool isNumberOfType(const GiftiNumberType& type, const char* begin, const char* end);
 
+// The same, storing the number in the type's own width at `out` (type.bytes
+// bytes, in this machine's byte order). A float32 is read as a double and
+// rounded, as strtod and numpy read it; one too small for its type is 0.
+bool readNumberOfType(const GiftiNumberType& type, const char* begin, const char* end, void* out);
+
 }  // namespace varnel

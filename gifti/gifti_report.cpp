@@ -82,13 +82,18 @@ bool reportGiftiHeader(const gifti_image* image, bool toFile, bool toLog,
 bool printGiftiHeader(const std::string& path, bool toFile, bool toLog) {
   // The header and metadata only: the report lists no data values.
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path, false, problem);
-  if (!image) {
+  GiftiFileRead read;
+  if (!readGiftiImage(path, GiftiReadDepth::Header, read, problem)) {
     ktLogText(!problem.empty() ? problem
                                : formatText("Error while reading GIfTI file %s.", path.c_str()));
     return false;
   }
-  return reportGiftiHeader(image.get(), toFile, toLog, path);
+  // The report would show an intent it does not know as none.
+  if (!read.unknownIntents.empty()) {
+    ktLogText(unknownIntentLine(path, read.unknownIntents.front()));
+    return false;
+  }
+  return reportGiftiHeader(read.image.get(), toFile, toLog, path);
 }
 
 }  // namespace varnel

@@ -1,8 +1,8 @@
 #include "hostapi/file_dialog.h"
 
-#include <cstring>
 #include <vector>
 
+#include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 
 namespace varnel {
@@ -12,7 +12,7 @@ std::optional<std::string> askForFile(const char* title, const char* filter, siz
   std::vector<char> buffer(bufferSize, '\0');
   if (ktGetOpenFileName(title, "", filter, buffer.data()) < 1) return std::nullopt;
   // The host is given no length: never read past the buffer, whatever it wrote.
-  return std::string(buffer.data(), strnlen(buffer.data(), bufferSize));
+  return boundedText(buffer.data(), bufferSize);
 }
 
 std::optional<std::string> askForFileOrTell(const FileDialogTexts& dialog, size_t bufferSize) {

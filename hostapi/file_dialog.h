@@ -3,18 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "core/file_kinds.h"
+
 namespace varnel {
 
 // Sizes of the name buffers the host's file dialog fills.
 inline constexpr size_t kFileNameBufferSize = 256;
 inline constexpr size_t kExportFileNameBufferSize = 501;
-
-// A host file dialog and what the user is told when it is cancelled.
-struct FileDialogTexts {
-  const char* title;
-  const char* filter;
-  const char* noFileMessage;
-};
 
 // Shows the host's file-open dialog; the chosen path, or nothing when the
 // user cancelled.

@@ -1,5 +1,7 @@
 #include "hostapi/report_output.h"
 
+#include <cstdio>
+
 #include "core/binary_file.h"
 #include "core/output_naming.h"
 #include "hostapi/host_callbacks.h"
@@ -36,6 +38,16 @@ bool deliverReport(const std::string& text, const std::string& reportedFile, boo
   }
   if (toLog) ktLogText(text);
   return true;
+}
+
+void tellProcessOutput(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void tellWriteFailure(const char* format) {
+  tellProcessOutput(std::string("Error while writing ") + format + " file");
 }
 
 }  // namespace varnel

@@ -11,4 +11,11 @@ enum class LineEnds { CRLF, LF };
 bool deliverReport(const std::string& text, const std::string& reportedFile, bool toFile,
                    bool toLog, LineEnds lineEnds, const char* errorLine);
 
+// Low-level read and write failures go to the process's own output, not the
+// host log: one line, flushed at once.
+void tellProcessOutput(const std::string& line);
+
+// "Error while writing SRF file" for `format` "SRF", and so on.
+void tellWriteFailure(const char* format);
+
 }  // namespace varnel

@@ -14,14 +14,6 @@
 #include "mtc/mtc_report.h"
 
 namespace varnel {
-namespace {
-
-bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
-  return gifti_add_to_meta(&meta, name, value.c_str(), 1) == 0;
-}
-
-// One volume: a 1-D float array of nV values, ASCII, little-endian, row-major.
-}  // namespace
 
 GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
   const int32_t nV = m.NrOfVertices;
@@ -38,8 +30,8 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
   if (!image) return nullptr;
   image->numDA = nVol;
   image->compressed = 0;
-  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !addMeta(image->meta, "TimeStep", formatText("%f", static_cast<double>(m.TR)))) {
+  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
+      !addGiftiMetadata(image->meta, "TimeStep", formatText("%f", static_cast<double>(m.TR)))) {
     return nullptr;
   }
   for (int i = 0; i < nVol; ++i) {

@@ -18,13 +18,6 @@ namespace {
 // at a time.
 constexpr size_t kVertexBlock = 16;
 
-std::string hostText(const char (&field)[kHostMTCTextSize]) {
-  const void* end = std::memchr(field, '\0', kHostMTCTextSize);
-  const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - field)
-                                       : kHostMTCTextSize;
-  return std::string(field, length);
-}
-
 void putHostText(char (&field)[kHostMTCTextSize], const std::string& text) {
   const size_t length = std::min(std::strlen(text.c_str()), kHostMTCTextSize - 1);
   std::memcpy(field, text.c_str(), length);
@@ -63,13 +56,15 @@ int32_t wholeMilliseconds(float tr) {
   return static_cast<int32_t>(std::clamp(whole, kLowest, kHighest));
 }
 
-bool mtcFileFromHost(const HostMTC& record, const float* const* table, MTCFile& model) {
+namespace {
+
+bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFile& model) {
   model.NrOfVolumes = record.nrOfVolumes;
   model.NrOfVertices = record.nrOfVertices;
   model.TR = static_cast<float>(record.tr);
-  model.FileName = hostText(record.mtcFileName);
-  model.PRTFileName = hostText(record.prtFileName);
-  model.VTCFileName = hostText(record.vtcFileName);
+  model.FileName = boundedText(record.mtcFileName);
+  model.PRTFileName = boundedText(record.prtFileName);
+  model.VTCFileName = boundedText(record.vtcFileName);
   model.HRF = 0;
   model.HRFDelta = 0.0f;
   model.HRFTau = 0.0f;
@@ -99,6 +94,17 @@ bool mtcFileFromHost(const HostMTC& record, const float* const* table, MTCFile& 
     }
   }
   return true;
+}
+
+}  // namespace
+
+MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table) {
+  MTCFile model;
+  if (!readHostTimeCourse(record, table, model)) {
+    model.FileVersion = kMTCNotObtained;
+    model.NotObtained = true;
+  }
+  return model;
 }
 
 bool mtcFileToHost(const MTCFile& model) {

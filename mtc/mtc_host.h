@@ -12,10 +12,10 @@ inline constexpr size_t kHostMTCTextSize = sizeof(HostMTC::mtcFileName);
 
 // A model of the host's time course: the header from the record, the values
 // from its vertex-major table (one entry per vertex pointing to NrOfVolumes
-// values). The fields the record does not carry are 0. False, after logging
-// why, for counts no table can have, a vertex without values or too little
-// memory.
-bool mtcFileFromHost(const HostMTC& record, const float* const* table, MTCFile& model);
+// values). The fields the record does not carry are 0. Marked NotObtained,
+// after logging why, for counts no table can have, a vertex without values or
+// too little memory.
+MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table);
 
 // Creates a new time course on the host's current surface with the model's
 // header and values. False, with the host's surface untouched, when there is

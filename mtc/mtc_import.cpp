@@ -2,7 +2,7 @@
 
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
-#include "mtc/gifti_time_course_input.h"
+#include "mtc/gifti_mtc_input.h"
 #include "mtc/mtc_codec.h"
 #include "mtc/mtc_host.h"
 #include "mtc/mtc_report.h"

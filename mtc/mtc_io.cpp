@@ -35,9 +35,10 @@ MTCFile obtainMTCFile(const std::string& path, bool fromFile) {
       ktLogText(
           "Could not get current mesh time course (MTC).\nPlease select the option 'Load in "
           "memory' when linking the MTC.");
-    } else if (mtcFileFromHost(record, table, model)) {
-      model.FileVersion = 1;
-      obtained = true;
+    } else {
+      model = mtcFileFromHost(record, table);
+      obtained = !model.NotObtained;
+      if (obtained) model.FileVersion = 1;
     }
   }
   if (!obtained) {

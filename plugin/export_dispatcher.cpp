@@ -15,11 +15,11 @@ bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, boo
   std::string input = "none";
   if (!useCurrentFile) {
     const std::optional<std::string> chosen =
-        askForFileOrTell(kind->exportDialog, kExportFileNameBufferSize);
+        askForFileOrTell(kind->names->exportDialog, kExportFileNameBufferSize);
     if (!chosen) return false;
     input = *chosen;
   }
-  return kind->exportFile(input, !useCurrentFile, doBinaryExport, doExportColors);
+  return kind->exportFile({input, !useCurrentFile, doBinaryExport, doExportColors});
 }
 
 }  // namespace varnel

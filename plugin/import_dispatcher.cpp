@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text_format.h"
 #include "gifti/gifti_classification.h"
@@ -14,18 +16,18 @@
 namespace varnel {
 namespace {
 
-// Reads a GIFTI file with its data and logs its header report; logs what is
-// wrong with a file that cannot be read.
-GiftiImagePtr readAndReport(const std::string& path) {
+// Reads a GIFTI file with its data; logs what is wrong with a file that
+// cannot be read.
+GiftiImagePtr readImage(const std::string& path, std::vector<GiftiUnknownIntent>& unknown) {
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path, true, problem);
-  if (image) {
-    reportGiftiHeader(image.get(), false, true, path);
-  } else {
+  GiftiFileRead read;
+  if (!readGiftiImage(path, GiftiReadDepth::Data, read, problem)) {
     ktLogText(!problem.empty() ? problem
                                : formatText("The GIFTI file %s could not be read.", path.c_str()));
+    return nullptr;
   }
-  return image;
+  unknown = std::move(read.unknownIntents);
+  return std::move(read.image);
 }
 
 }  // namespace
@@ -35,12 +37,13 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
   const DataKind* dialogKind = dataKind(fileTypeId);
   std::optional<std::string> dataPath;
   std::optional<std::string> colorsPath;
-  if (dialogKind != nullptr && dialogKind->importDialogTitle != nullptr) {
-    dataPath = askForFile(dialogKind->importDialogTitle, "*.gii");
+  const char* const giftiFilter = fileKind(kGiftiFileType).filter;
+  if (dialogKind != nullptr && dialogKind->names->importDialogTitle != nullptr) {
+    dataPath = askForFile(dialogKind->names->importDialogTitle, giftiFilter);
     // Colours come only with a surface file, and a cancelled colours dialog
     // just means none.
     if (dataPath && dialogKind->importAsksForColors && addColorsFile) {
-      colorsPath = askForFile("Please select the GIFTI colors file", "*.gii");
+      colorsPath = askForFile("Please select the GIFTI colors file", giftiFilter);
     }
   }
   if (!dataPath) {
@@ -48,20 +51,34 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
     return false;
   }
 
-  GiftiImagePtr data = readAndReport(*dataPath);
+  std::vector<GiftiUnknownIntent> unknown;
+  GiftiImagePtr data = readImage(*dataPath, unknown);
   if (!data) return false;
-  // An unreadable colours file leaves the surface without colours.
+  const GiftiImportKind importKind = classifyGiftiImage(*data);
+  // An intent the reader does not know is refused only where its values would be taken.
+  for (const GiftiUnknownIntent& array : unknown) {
+    if (giftiImportTakesArray(importKind, array.array)) {
+      ktLogText(unknownIntentLine(*dataPath, array));
+      return false;
+    }
+  }
+  reportGiftiHeader(data.get(), false, true, *dataPath);
+  // An unreadable colours file leaves the surface without colours; only its
+  // labels are taken, never an array of an unknown intent.
   GiftiImagePtr colors;
-  if (colorsPath) colors = readAndReport(*colorsPath);
+  if (colorsPath) {
+    std::vector<GiftiUnknownIntent> ignored;
+    colors = readImage(*colorsPath, ignored);
+    if (colors) reportGiftiHeader(colors.get(), false, true, *colorsPath);
+  }
 
-  const DataKind* kind = dataKind(static_cast<int>(classifyGiftiImage(*data)));
+  const DataKind* kind = dataKind(static_cast<int>(importKind));
   if (kind == nullptr || kind->importFile == nullptr) {
     ktLogText("GIfTI filetype not supported (check INTENT code by making headerdump).");
     return false;
   }
-  const ImportRequest request{*data,      *dataPath,      printToLogtab,
-                              openInHost, reverseWinding, colors.get()};
-  const bool imported = kind->importFile(request);
+  const bool imported =
+      kind->importFile({*data, *dataPath, printToLogtab, openInHost, reverseWinding, colors.get()});
   if (imported) ktLogText(kind->importedMessage);
   return imported;
 }

@@ -14,11 +14,11 @@ bool printHeader(int fileTypeId, bool fromFile, bool toFile, bool toLog) {
   const bool asks = fromFile || !kind->printHasCurrentObject;
   std::string input = "none";
   if (asks) {
-    const std::optional<std::string> chosen = askForFileOrTell(kind->printDialog);
+    const std::optional<std::string> chosen = askForFileOrTell(kind->names->printDialog);
     if (!chosen) return false;
     input = *chosen;
   }
-  return kind->print(input, asks, toFile, toLog);
+  return kind->print({input, asks, toFile, toLog});
 }
 
 }  // namespace varnel

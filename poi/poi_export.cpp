@@ -32,10 +32,6 @@ int64_t totalVertices(const POIFile& pois) {
   return total;
 }
 
-bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
-  return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
-}
-
 float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
@@ -81,10 +77,11 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   giiDataArray& labels = *image->darray[1];
   shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
   shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
-  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !addMeta(image->meta, "Corresponding (underlying) Ardanis surface",
-               cp1252ToUtf8(pois.FromMeshFile)) ||
-      !addMeta(image->meta, "Number of mesh vertices", std::to_string(pois.NrOfMeshVertices)) ||
+  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
+      !addGiftiMetadata(image->meta, "Corresponding (underlying) Ardanis surface",
+                        cp1252ToUtf8(pois.FromMeshFile)) ||
+      !addGiftiMetadata(image->meta, "Number of mesh vertices",
+                        std::to_string(pois.NrOfMeshVertices)) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
       labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
     return nullptr;

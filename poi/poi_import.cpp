@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
-#include "gifti/gifti_array_checks.h"
 #include "hostapi/file_dialog.h"
 #include "hostapi/host_callbacks.h"
+#include "poi/gifti_poi_input.h"
 #include "poi/label_patches.h"
 #include "poi/poi_io.h"
 #include "poi/poi_report.h"
@@ -16,43 +18,6 @@
 
 namespace varnel {
 namespace {
-
-struct LabelArrays {
-  const giiDataArray* labels = nullptr;
-  const giiDataArray* nodes = nullptr;  // null: the labels are one per vertex
-};
-
-// The last array of each intent wins.
-LabelArrays findLabelArrays(const gifti_image& image) {
-  LabelArrays found;
-  for (int i = 0; image.darray != nullptr && i < image.numDA; ++i) {
-    const giiDataArray* array = image.darray[i];
-    if (array == nullptr) continue;
-    if (array->intent == NIFTI_INTENT_LABEL) found.labels = array;
-    if (array->intent == NIFTI_INTENT_NODE_INDEX) found.nodes = array;
-  }
-  return found;
-}
-
-// The labels, and the node index at each label's position, as 32-bit integers.
-bool readLabelValues(const LabelArrays& arrays, std::vector<int32_t>& labels,
-                     std::vector<int32_t>& nodes, std::string& problem) {
-  if (!checkArrayLayout(*arrays.labels, "label", problem)) return false;
-  const size_t n = static_cast<size_t>(arrays.labels->dims[0]);
-  if (!arrayValuesAsInt32(*arrays.labels, n, "label", labels, problem)) return false;
-  if (arrays.nodes == nullptr) return true;
-  if (!checkArrayLayout(*arrays.nodes, "node-index", problem) ||
-      !arrayValuesAsInt32(*arrays.nodes, n, "node-index", nodes, problem)) {
-    return false;
-  }
-  for (size_t l = 0; l < n; ++l) {
-    if (nodes[l] < 0) {
-      problem = formatText("The node-index array holds the negative vertex index %d.", nodes[l]);
-      return false;
-    }
-  }
-  return true;
-}
 
 struct MeshVertexCount {
   int32_t count = 0;
@@ -75,8 +40,8 @@ MeshVertexCount determineMeshVertexCount(bool sparse, int32_t nodeCount) {
     return {current.nrOfVertices, true};
   }
   const std::optional<std::string> chosen =
-      askForFile("Please select the Ardanis surface file where this POI belongs to", "*.srf",
-                 kExportFileNameBufferSize);
+      askForFile("Please select the Ardanis surface file where this POI belongs to",
+                 fileKind(kSRFFileType).filter, kExportFileNameBufferSize);
   if (chosen) {
     const SRFFile surface = obtainSRFFile(*chosen, true);
     if (!surface.NotObtained) {
@@ -100,25 +65,20 @@ std::optional<int32_t> indexBeyond(const std::vector<int32_t>& nodes, int32_t co
 
 bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool printToLogtab,
                         bool openInHost) {
-  const LabelArrays arrays = findLabelArrays(image);
-  if (arrays.labels == nullptr) {
+  if (!hasLabelArray(image)) {
     ktMessageBox("No label data found in GIFTI file!\nCannot convert to POI.");
     return false;
   }
-  std::vector<int32_t> labels, nodes;
-  std::vector<POIRecord> patches;
+  POILabelData data;
   std::string problem;
-  if (!readLabelValues(arrays, labels, nodes, problem) ||
-      !patchesFromLabels(labels, arrays.nodes != nullptr ? &nodes : nullptr, image.labeltable,
-                         patches, problem)) {
+  if (!patchesFromImage(image, data, problem)) {
     ktLogText(formatText("GIFTI label data not imported: %s", problem.c_str()));
     return false;
   }
 
-  const int32_t nodeCount = static_cast<int32_t>(labels.size());
-  const MeshVertexCount mesh = determineMeshVertexCount(arrays.nodes != nullptr, nodeCount);
+  const MeshVertexCount mesh = determineMeshVertexCount(data.sparse, data.labelCount);
   if (mesh.fromSurface) {
-    if (const std::optional<int32_t> beyond = indexBeyond(nodes, mesh.count)) {
+    if (const std::optional<int32_t> beyond = indexBeyond(data.nodes, mesh.count)) {
       ktMessageBox(formatText(
           "Vertex %d of the label data lies beyond the %d vertices of the surface.\nCannot "
           "convert to POI.",
@@ -127,7 +87,7 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
     }
   }
 
-  if (!namesToHostCodePage(patches)) {
+  if (!namesToHostCodePage(data.patches)) {
     ktLogText(
         "Patch names written in UTF-8: not every name has its characters in the host's code "
         "page (Windows-1252).");
@@ -136,10 +96,10 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
   POIFile pois;
   pois.FileVersion = 2;
   pois.NrOfMeshVertices = mesh.count;
-  pois.NrOfPOIs = static_cast<int32_t>(patches.size());
+  pois.NrOfPOIs = static_cast<int32_t>(data.patches.size());
   pois.NrOfPOIMTCs = 0;
   pois.FileName = nameWithSuffix(path, ".poi");
-  pois.Records = std::move(patches);
+  pois.Records = std::move(data.patches);
 
   if (!writePOIFile(pois)) {
     ktLogText(formatText("POI file not saved:\n%s", pois.FileName.c_str()));

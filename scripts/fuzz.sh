@@ -7,19 +7,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
+# NAME SOURCE MAX_LEN per line, shared with fuzz/CMakeLists.txt.
+declare -A max_len=()
+listed=()
+while read -r name _ length; do
+  listed+=("$name")
+  max_len[$name]=$length
+done < <(grep -v '^#' fuzz/harnesses.txt)
 harnesses=("$@")
-if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(gifti srf_file mtc_file smp_file poi_file gifti_import host_records)
-fi
+[ ${#harnesses[@]} -eq 0 ] && harnesses=("${listed[@]}")
+for name in "${harnesses[@]}"; do
+  [ -n "${max_len[$name]:-}" ] || { echo "fuzz.sh: no harness $name in fuzz/harnesses.txt" >&2; exit 2; }
+done
 build=${BUILD:-build}/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DVARNEL_BUILD_FUZZ=ON -DVARNEL_BUILD_TESTS=OFF >/dev/null
 targets=()
 for name in "${harnesses[@]}"; do targets+=("varnel_${name}_fuzzer"); done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
-
-# Inputs of at most 16 KB for the GIFTI text, 4 KB for the rest.
-max_len() { case $1 in gifti) echo 16384 ;; *) echo 4096 ;; esac; }
 
 for name in "${harnesses[@]}"; do
   # The corpus grows in a copy; the repository keeps the small one.
@@ -32,7 +37,7 @@ for name in "${harnesses[@]}"; do
   echo "Fuzzing $name for $seconds s"
   # Half the memory limit of the machine's smallest size.
   "$build/fuzz/varnel_${name}_fuzzer" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=4096 -max_len="$(max_len "$name")" "${dict[@]}" \
+    -rss_limit_mb=4096 -max_len="${max_len[$name]}" "${dict[@]}" \
     -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" 2>&1 |
     # gifticlib's warnings ("** ...") and libFuzzer's progress lines are left out of the log.
     grep -v -E '^\*\* |^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)'

@@ -10,23 +10,15 @@
 #include "gifti/gifti_export_write.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
-#include "smp/smp_host.h"
+#include "smp/smp_io.h"
 #include "smp/smp_report.h"
 
 namespace varnel {
 namespace {
 
-bool holdsAllValues(const SMPFile& maps) {
-  const size_t vertexCount = static_cast<size_t>(maps.NrOfVertices);
-  return maps.NrOfMaps >= 0 && static_cast<size_t>(maps.NrOfMaps) == maps.Maps.size() &&
-         std::all_of(maps.Maps.begin(), maps.Maps.end(), [&](const SMPMap& map) {
-           return map.Data.data() != nullptr && map.Data.size() >= vertexCount;
-         });
-}
-
 bool addDegreesOfFreedom(giiDataArray& array, const SMPMap& map) {
-  return gifti_add_to_meta(&array.meta, "intent_p1", formatText("%i", map.DF1).c_str(), 0) == 0 &&
-         gifti_add_to_meta(&array.meta, "intent_p2", formatText("%i", map.DF2).c_str(), 0) == 0;
+  return addGiftiMetadata(array.meta, "intent_p1", formatText("%i", map.DF1)) &&
+         addGiftiMetadata(array.meta, "intent_p2", formatText("%i", map.DF2));
 }
 
 }  // namespace
@@ -38,9 +30,7 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
       gifti_create_image(maps.NrOfMaps, NIFTI_INTENT_TTEST, NIFTI_TYPE_FLOAT32, 1, dims, 0));
   if (!image) return nullptr;
   image->compressed = 0;
-  if (gifti_add_to_meta(&image->meta, "GIFTI plugin version", kPluginVersion, 1) != 0) {
-    return nullptr;
-  }
+  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion)) return nullptr;
   for (int i = 0; i < maps.NrOfMaps; ++i) {
     const SMPMap& map = maps.Maps[static_cast<size_t>(i)];
     ktLogText(formatText("Adding map number: %d", i + 1));

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,5 +60,15 @@ inline constexpr int16_t kSMPWrittenVersion = 5;
 
 // The longest text the format keeps; longer ones are cut.
 inline constexpr size_t kSMPMaxTextLength = 254;
+
+// True when the model has NrOfMaps maps, each with a value for every vertex.
+inline bool holdsAllValues(const SMPFile& model) {
+  const size_t vertexCount = static_cast<size_t>(std::max(model.NrOfVertices, 0));
+  return model.NrOfMaps >= 0 && static_cast<size_t>(model.NrOfMaps) == model.Maps.size() &&
+         std::all_of(model.Maps.begin(), model.Maps.end(), [&](const SMPMap& map) {
+           return map.Data.size() >= vertexCount &&
+                  (vertexCount == 0 || map.Data.data() != nullptr);
+         });
+}
 
 }  // namespace varnel

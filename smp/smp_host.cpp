@@ -3,32 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
-#include "smp/smp_io.h"
 
 namespace varnel {
 namespace {
 
-// A text the host holds in `capacity` bytes, whether or not it ends there.
-std::string boundedText(const char* text, size_t capacity) {
-  return std::string(text, strnlen(text, capacity));
-}
-
-bool holdsAllValues(const SMPFile& model) {
-  const size_t vertexCount = static_cast<size_t>(std::max(model.NrOfVertices, 0));
-  return model.NrOfMaps >= 0 && static_cast<size_t>(model.NrOfMaps) == model.Maps.size() &&
-         std::all_of(model.Maps.begin(), model.Maps.end(),
-                     [&](const SMPMap& map) { return map.Data.size() >= vertexCount; });
-}
-
-}  // namespace
-
-bool smpFileFromHost(const HostSMPList& record, SMPFile& model) {
-  model.FileName = boundedText(record.fileName, sizeof record.fileName);
-  model.SurfaceFileName = nameWithSuffix(model.FileName, ".srf");
+bool readHostMaps(const HostSMPList& record, SMPFile& model) {
+  model.FileName = boundedText(record.fileName);
+  model.SurfaceFileName = nameWithSuffix(model.FileName, fileKind(kSRFFileType).extension);
   ktLogText(formatText("SMP name: %s", model.FileName.c_str()));
   if (record.nrOfMaps < 0 || record.nrOfMaps > kMaxHostMaps || record.nrOfVertices < 0) {
     ktLogText(formatText("The host holds %d maps of %d vertices, which no surface map file can.",
@@ -64,19 +50,13 @@ bool smpFileFromHost(const HostSMPList& record, SMPFile& model) {
   return true;
 }
 
-SMPFile obtainSMPFile(const std::string& path, bool fromFile) {
+}  // namespace
+
+SMPFile smpFileFromHost(const HostSMPList& record) {
   SMPFile model;
-  bool obtained = false;
-  if (fromFile) {
-    obtained = readSMPFile(path, model);
-  } else {
-    HostSMPList record{};
-    obtained = ktGetSMPsOfCurrentSRF(&record) != 0 && smpFileFromHost(record, model);
-  }
-  if (!obtained) {
+  if (!readHostMaps(record, model)) {
     model.FileVersion = kSMPNotObtained;
     model.NotObtained = true;
-    ktLogText("Reading of surface map did not succeed.");
   }
   return model;
 }

@@ -2,18 +2,8 @@
 #include <string>
 
 #include "gifti/gifti_image.h"
-#include "smp/smp_file.h"
 
 namespace varnel {
-
-// The version-5 model of the image's arrays, one map per array with the type
-// and name of its intent, its first NrOfVertices values as floats and the
-// import's display defaults; degrees of freedom 0. NrOfVertices is the first
-// dimension of array 0. False, with `problem` naming the array, for an image
-// of more than 32767 arrays or an array that is malformed, holds fewer than
-// NrOfVertices values or more than one value per vertex.
-bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath, SMPFile& model,
-                          std::string& problem);
 
 // "Import" of a GIFTI file classified as surface maps: the .smp file beside
 // it, the degrees of freedom from the arrays' metadata or the user, and, with

@@ -1,23 +1,12 @@
 #include "smp/smp_io.h"
 
-#include <cstdio>
-
 #include "core/output_naming.h"
 #include "hostapi/host_callbacks.h"
+#include "hostapi/report_output.h"
 #include "smp/smp_codec.h"
+#include "smp/smp_host.h"
 
 namespace varnel {
-namespace {
-
-// Low-level read and write failures go to the process's own output, not the host log.
-void tellProcessOutput(const char* line) {
-  std::fputs(line, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
-
 bool readSMPFile(const std::string& path, SMPFile& model) {
   switch (decodeSMPFile(path, model)) {
     case SMPReadStatus::Ok:
@@ -37,8 +26,28 @@ bool readSMPFile(const std::string& path, SMPFile& model) {
 
 bool writeSMPFile(const SMPFile& model) {
   if (encodeSMPFile(model, nameWithSuffix(model.FileName, ".smp"))) return true;
-  tellProcessOutput("Error while writing SMP file");
+  tellWriteFailure("SMP");
   return false;
+}
+
+SMPFile obtainSMPFile(const std::string& path, bool fromFile) {
+  SMPFile model;
+  bool obtained = false;
+  if (fromFile) {
+    obtained = readSMPFile(path, model);
+  } else {
+    HostSMPList record{};
+    if (ktGetSMPsOfCurrentSRF(&record) != 0) {
+      model = smpFileFromHost(record);
+      obtained = !model.NotObtained;
+    }
+  }
+  if (!obtained) {
+    model.FileVersion = kSMPNotObtained;
+    model.NotObtained = true;
+    ktLogText("Reading of surface map did not succeed.");
+  }
+  return model;
 }
 
 }  // namespace varnel

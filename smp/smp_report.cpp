@@ -3,7 +3,7 @@
 #include "core/text_format.h"
 #include "hostapi/report_output.h"
 #include "smp/map_types.h"
-#include "smp/smp_host.h"
+#include "smp/smp_io.h"
 
 namespace varnel {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "hostapi/host_srf.h"
 #include "srf/srf_file.h"
 
 namespace varnel {
@@ -16,10 +15,5 @@ bool writeSRFFile(const SRFFile& model);
 // fails silently: a model that could not be had is marked NotObtained (and
 // carries kSRFNotObtained as its version).
 SRFFile obtainSRFFile(const std::string& path, bool fromFile);
-
-// A model that borrows the host's arrays; it copies the triangles and the name.
-// A record without an array its counts call for, or with a triangle naming a
-// vertex it lacks, gives a model marked NotObtained after a log line saying why.
-SRFFile srfFileFromHost(const HostSRF& record);
 
 }  // namespace varnel

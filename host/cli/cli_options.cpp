@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/file_kinds.h"
+
 namespace varnel_cli {
 
 namespace {
@@ -58,6 +60,11 @@ void parseVersion(const std::string& text, int version[3]) {
   for (int i = 0; i < 3; ++i) version[i] = parts[i];
 }
 
+// The --type values, joined.
+std::string typeWords(const char* separator, const char* lastSeparator) {
+  return varnel::joinedKindNames(&varnel::FileKindNames::word, false, separator, lastSeparator);
+}
+
 // Options every command takes: the host's documents, and where outputs go.
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
   if (arg == "--output-dir") {
@@ -81,9 +88,8 @@ bool parseCurrent(const std::string& arg, Arguments& args, Options& o) {
     o.current = true;
   } else if (arg == "--type") {
     o.currentType = args.value(arg);
-    if (o.currentType != "srf" && o.currentType != "mtc" && o.currentType != "smp" &&
-        o.currentType != "poi") {
-      throw UsageError("--type takes srf, mtc, smp or poi, not '" + o.currentType + "'");
+    if (varnel::hostKindOfWord(o.currentType) == nullptr) {
+      throw UsageError("--type takes " + typeWords(", ", " or ") + ", not '" + o.currentType + "'");
     }
   } else {
     return false;
@@ -148,7 +154,7 @@ void checkCommand(const Options& o) {
                           o.command == Command::Import || o.command == Command::Show;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
-    if (o.currentType.empty()) throw UsageError("--current needs --type srf|mtc|smp|poi");
+    if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
     if (!o.files.empty()) throw UsageError("--current takes no FILE");
   } else {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");

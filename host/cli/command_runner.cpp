@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "core/file_kinds.h"
+#include "core/text_format.h"
 #include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/failure_reasons.h"
@@ -30,6 +31,7 @@
 #include "host/cli/planned_outputs.h"
 #include "host/cli/progress_line.h"
 #include "host/stand_in/ardanis_host.h"
+#include "host/stand_in/ardanis_host_srf.h"
 
 namespace varnel_cli {
 namespace {
@@ -40,11 +42,13 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
   problem = dialogFileProblem(path, "");
   if (!problem.empty()) return 0;
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
-  if (kind == nullptr && print && endsWithIgnoringCase(path, ".gii"))
-    kind = varnel::fileKindNames(varnel::kGiftiFileType);
+  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
+  if (kind == nullptr && print && varnel::endsWithIgnoringCase(path, gifti.extension))
+    kind = &gifti;
   if (kind == nullptr) {
-    problem = path + (print ? " is not a .gii, .srf, .mtc, .smp or .poi file"
-                            : " is not a .srf, .mtc, .smp or .poi file");
+    problem = path + " is not a " +
+              varnel::joinedKindNames(&varnel::FileKindNames::extension, print, ", ", " or ") +
+              " file";
     return 0;
   }
   return kind->fileTypeId;
@@ -52,7 +56,7 @@ int printOrExportType(const std::string& path, bool print, std::string& problem)
 
 // The import dialog's wording follows the GIFTI suffix; any .gii is taken.
 int importType(const std::string& path, std::string& problem) {
-  problem = dialogFileProblem(path, ".gii");
+  problem = dialogFileProblem(path, varnel::fileKind(varnel::kGiftiFileType).extension);
   const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
   return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
 }
@@ -70,15 +74,18 @@ void openHostDocuments(const Options& o) {
   if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
 }
 
-// The distinct intents of a GIFTI file's arrays, by name, in file order.
+// The distinct intents of a GIFTI file's arrays, by name, in file order; an
+// Intent name gifticlib does not know as the file gives it.
 std::vector<std::string> intentNames(const std::string& path) {
   std::vector<std::string> names;
+  varnel::GiftiFileRead read;
   std::string problem;
-  const varnel::GiftiImagePtr image = varnel::readGiftiImage(path, false, problem);
-  if (!image) return names;
-  for (int i = 0; i < image->numDA; ++i) {
-    if (image->darray == nullptr || image->darray[i] == nullptr) continue;
-    const std::string name = gifti_intent_to_string(image->darray[i]->intent);
+  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Structure, read, problem)) return names;
+  for (int i = 0; i < read.image->numDA; ++i) {
+    std::string name = gifti_intent_to_string(read.image->darray[i]->intent);
+    for (const varnel::GiftiUnknownIntent& unknown : read.unknownIntents) {
+      if (unknown.array == i) name = unknown.name;
+    }
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
@@ -351,8 +358,12 @@ class Session {
   }
 
   int runImports() {
-    if (!o_.colorsFile.empty()) checkDialogFile(o_.colorsFile, ".gii");
-    if (!o_.meshFile.empty()) checkDialogFile(o_.meshFile, ".srf");
+    if (!o_.colorsFile.empty()) {
+      checkDialogFile(o_.colorsFile, varnel::fileKind(varnel::kGiftiFileType).extension);
+    }
+    if (!o_.meshFile.empty()) {
+      checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
+    }
     return runFiles({"converted", importType,
                      [this](int type, const std::vector<std::string>& answers) {
                        ardanis::clearParameters();

@@ -1,46 +1,25 @@
 #include "host/cli/dialog_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_kinds.h"
+#include "core/text_format.h"
 #include "host/cli/cli_options.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // What a user calls the files a dialog filters on.
 std::string kindOfExtension(const std::string& extension) {
-  struct Kind {
-    const char* extension;
-    const char* name;
-  };
-  static const Kind kKinds[] = {{".gii", "a GIFTI file"},
-                                {".srf", "a surface file"},
-                                {".mtc", "a mesh time course file"},
-                                {".smp", "a surface map file"},
-                                {".poi", "a patch of interest file"}};
-  for (const Kind& kind : kKinds) {
-    if (extension == kind.extension) return std::string(kind.name) + " (" + extension + ")";
+  if (const varnel::FileKindNames* kind = varnel::fileKindOfExtension(extension)) {
+    return std::string(kind->userName) + " (" + extension + ")";
   }
   return "a " + extension + " file";
 }
 
 }  // namespace
-
-bool endsWithIgnoringCase(const std::string& path, const std::string& suffix) {
-  const std::string name = lower(path);
-  return name.size() >= suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 std::string dialogFileProblem(const std::string& path, const std::string& extension) {
   std::error_code error;
@@ -48,7 +27,7 @@ std::string dialogFileProblem(const std::string& path, const std::string& extens
   if (!std::filesystem::exists(status)) return path + " does not exist";
   if (std::filesystem::is_directory(status)) return path + " is a directory";
   if (!std::filesystem::is_regular_file(status)) return path + " is not a regular file";
-  if (!endsWithIgnoringCase(path, extension)) {
+  if (!varnel::endsWithIgnoringCase(path, extension)) {
     return path + " is not " + kindOfExtension(extension);
   }
   return "";

@@ -5,8 +5,6 @@
 
 namespace varnel_cli {
 
-bool endsWithIgnoringCase(const std::string& path, const std::string& suffix);
-
 // Why the host's file dialog would not hand out this path for the filter
 // "*EXTENSION", in the user's words ("S1.srf is not a GIFTI file (.gii)");
 // empty when it would: an existing regular file with that extension. An empty

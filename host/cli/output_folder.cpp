@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "gifti/gifti_reader.h"
 #include "host/cli/cli_options.h"
-#include "host/cli/external_data_names.h"
 #include "host/cli/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +22,31 @@ bool occupied(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-// The relative external data file names of a GIFTI file; an absolute name
-// is found from anywhere.
-std::vector<fs::path> relativeExternalFiles(const std::string& input) {
+// The external data file names of a GIFTI file, each once, from the
+// reader's pass over its structure (which opens no data file). A name that
+// leads out of the file's folder, and a file the reader refuses, are the
+// plug-in's to report.
+std::vector<fs::path> externalFilesInsideFolder(const std::string& input) {
   std::vector<fs::path> names;
-  for (const std::string& text : externalDataNames(input)) {
-    const fs::path name = fs::path(text).lexically_normal();
-    if (!name.is_absolute()) names.push_back(name);
+  varnel::GiftiFileRead read;
+  std::string problem;
+  if (!varnel::readGiftiFile(input, varnel::GiftiReadDepth::Structure, read, problem)) {
+    return names;
+  }
+  for (int i = 0; i < read.image->numDA; ++i) {
+    const giiDataArray& array = *read.image->darray[i];
+    if (array.encoding != GIFTI_ENCODING_EXTBIN || array.ext_fname == nullptr) continue;
+    fs::path name;
+    try {
+      name = fs::u8path(array.ext_fname);
+    } catch (...) {
+      continue;
+    }
+    bool inside = !name.empty() && !name.has_root_name() && !name.has_root_directory();
+    for (const fs::path& part : name) inside = inside && part != "..";
+    if (!inside) continue;
+    name = name.lexically_normal();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
 }
@@ -54,12 +72,7 @@ bool OutputFolder::link(const fs::path& target, const fs::path& at, std::string&
 
 bool OutputFolder::linkExternalData(const std::string& input, std::string& problem) {
   const fs::path inputFolder = fs::path(input).parent_path();
-  for (const fs::path& name : relativeExternalFiles(input)) {
-    if (!name.empty() && *name.begin() == "..") {
-      problem = input + " keeps its data in " + name.string() +
-                ", outside its folder; convert it without --output-dir";
-      return false;
-    }
+  for (const fs::path& name : externalFilesInsideFolder(input)) {
     const fs::path source = inputFolder / name;
     const fs::path at = folder_ / name;
     // A missing data file is the plug-in's to report.

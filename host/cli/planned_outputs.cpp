@@ -53,11 +53,12 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
       break;
     }
     case Command::Import: {
+      // The structure alone: no data are read or checked for this.
       std::string problem;
-      const varnel::GiftiImagePtr image = varnel::readGiftiImage(input, false, problem);
-      if (!image) break;
+      varnel::GiftiFileRead read;
+      if (!varnel::readGiftiImage(input, varnel::GiftiReadDepth::Structure, read, problem)) break;
       const varnel::FileKindNames* kind =
-          varnel::fileKindNames(static_cast<int>(varnel::classifyGiftiImage(*image)));
+          varnel::fileKindNames(static_cast<int>(varnel::classifyGiftiImage(*read.image)));
       if (kind != nullptr) outputs.push_back(varnel::nameWithSuffix(handed, kind->extension));
       break;
     }

@@ -47,6 +47,14 @@ std::string spaces(int count) { return std::string(static_cast<size_t>(count), '
 
 }  // namespace
 
+Shown rgbColour(int64_t red, int64_t green, int64_t blue) {
+  Shown s = Shown::group();
+  s.add("Red", Shown::integer(red));
+  s.add("Green", Shown::integer(green));
+  s.add("Blue", Shown::integer(blue));
+  return s;
+}
+
 Shown Shown::integer(int64_t value) {
   Shown s;
   s.kind_ = Kind::Integer;

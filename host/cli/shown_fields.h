@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -40,5 +43,47 @@ class Shown {
   std::vector<std::pair<std::string, Shown>> fields_;
   std::vector<Shown> items_;
 };
+
+// Count, range, mean and the values that are no finite number.
+class ValueSummary {
+ public:
+  void take(double value) {
+    ++count_;
+    if (!std::isfinite(value)) {
+      ++nonFinite_;
+      return;
+    }
+    minimum_ = std::min(minimum_, value);
+    maximum_ = std::max(maximum_, value);
+    sum_ += value;
+  }
+  Shown shown() const {
+    Shown s = Shown::group();
+    s.add("Count", Shown::integer(static_cast<int64_t>(count_)));
+    const bool any = count_ > nonFinite_;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    s.add("Minimum", Shown::number(any ? minimum_ : none));
+    s.add("Maximum", Shown::number(any ? maximum_ : none));
+    s.add("Mean", Shown::number(any ? sum_ / static_cast<double>(count_ - nonFinite_) : none, 7));
+    s.add("NonFinite", Shown::integer(static_cast<int64_t>(nonFinite_)));
+    return s;
+  }
+
+ private:
+  size_t count_ = 0, nonFinite_ = 0;
+  double minimum_ = std::numeric_limits<double>::infinity();
+  double maximum_ = -std::numeric_limits<double>::infinity();
+  double sum_ = 0;
+};
+
+template <class T>
+Shown summaryOf(const T* values, size_t count) {
+  ValueSummary summary;
+  for (size_t i = 0; i < count; ++i) summary.take(static_cast<double>(values[i]));
+  return summary.shown();
+}
+
+// A colour of 8-bit channels, as the formats keep them.
+Shown rgbColour(int64_t red, int64_t green, int64_t blue);
 
 }  // namespace varnel_cli

@@ -56,9 +56,4 @@ ARDANIS_HOST_API void queueFloatAnswer(float value);
 ARDANIS_HOST_API void setFloatInputFallback(
     std::function<std::optional<float>(const std::string& prompt)> fallback);
 
-// The current surface, read from an .srf file.
-ARDANIS_HOST_API bool openSurface(const std::string& path, std::string& error);
-ARDANIS_HOST_API void closeSurface();
-ARDANIS_HOST_API bool hasSurface();
-
 }  // namespace ardanis

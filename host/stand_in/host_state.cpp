@@ -2,8 +2,8 @@
 
 #include "host/stand_in/ardanis_host_poi.h"
 #include "host/stand_in/ardanis_host_smp.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host/stand_in/mtc_documents.h"
-#include "srf/srf_codec.h"
 
 namespace ardanis {
 
@@ -14,6 +14,7 @@ HostState& hostState() {
 
 void resetHost() {
   hostState() = HostState();
+  closeSurface();
   clearMaps();
   clearPatches();
   resetTimeCourses();
@@ -79,25 +80,5 @@ void queueFloatAnswer(float value) { hostState().floatAnswers.push_back(value); 
 void setFloatInputFallback(std::function<std::optional<float>(const std::string&)> fallback) {
   hostState().floatFallback = std::move(fallback);
 }
-
-bool openSurface(const std::string& path, std::string& error) {
-  auto surface = std::make_unique<varnel::SRFFile>();
-  switch (varnel::decodeSRFFile(path, *surface)) {
-    case varnel::SRFReadStatus::Ok:
-    case varnel::SRFReadStatus::InvalidTriangle:  // a host holds such surfaces too
-      hostState().surface = std::move(surface);
-      return true;
-    case varnel::SRFReadStatus::UnsupportedVersion:
-      error = "unsupported SRF version";
-      return false;
-    case varnel::SRFReadStatus::Unreadable:
-      break;
-  }
-  error = "not a readable SRF file";
-  return false;
-}
-
-void closeSurface() { hostState().surface.reset(); }
-bool hasSurface() { return hostState().surface != nullptr; }
 
 }  // namespace ardanis

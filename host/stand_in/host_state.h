@@ -2,13 +2,11 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/stand_in/ardanis_host.h"
-#include "srf/srf_file.h"
 
 namespace ardanis {
 
@@ -25,7 +23,6 @@ struct HostState {
   std::vector<FileDialogRequest> fileRequests;
   std::deque<float> floatAnswers;
   std::function<std::optional<float>(const std::string&)> floatFallback;
-  std::unique_ptr<varnel::SRFFile> surface;
 };
 
 // The one host of this process.

@@ -6,8 +6,9 @@
 #include <limits>
 #include <new>
 
+#include "core/text_format.h"
 #include "host/stand_in/ardanis_host_mtc.h"
-#include "host/stand_in/host_state.h"
+#include "host/stand_in/srf_documents.h"
 #include "mtc/mtc_codec.h"
 
 namespace ardanis {
@@ -24,13 +25,6 @@ void putText(char (&field)[sizeof(varnel::HostMTC::mtcFileName)], const std::str
   field[length] = '\0';
 }
 
-std::string recordText(const char (&field)[sizeof(varnel::HostMTC::mtcFileName)]) {
-  const void* end = std::memchr(field, '\0', sizeof field);
-  return std::string(field, end != nullptr
-                                ? static_cast<size_t>(static_cast<const char*>(end) - field)
-                                : sizeof field);
-}
-
 // The record's whole milliseconds: cut toward zero, held at the integer's ends.
 int32_t wholeMilliseconds(float tr) {
   if (std::isnan(tr)) return 0;
@@ -41,7 +35,7 @@ int32_t wholeMilliseconds(float tr) {
 
 // A document of zeros for the current surface; null when it cannot be had.
 std::unique_ptr<TimeCourseDocument> newDocument(int32_t volumes) {
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   if (surface == nullptr || volumes < 0) return nullptr;
   const int32_t vertices = std::max<int32_t>(surface->NrOfVertices, 0);
   if (static_cast<int64_t>(vertices) * volumes > std::numeric_limits<int32_t>::max()) {
@@ -69,7 +63,7 @@ std::unique_ptr<TimeCourseDocument> newDocument(int32_t volumes) {
 
 TimeCourseDocument* currentTimeCourse() {
   TimeCourseDocument* document = storedTimeCourse().get();
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   // A time course stays with the surface it was made for.
   if (document == nullptr || surface == nullptr || document->surface != surface ||
       document->header.nrOfVertices != surface->NrOfVertices) {
@@ -86,7 +80,7 @@ bool createTimeCourse(int32_t volumes) {
 }
 
 bool linkTimeCourse(const std::string& path, std::string& error) {
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   if (surface == nullptr) {
     error = "there is no current surface to link it to";
     return false;
@@ -141,8 +135,8 @@ bool saveTimeCourse(const std::string& path) {
   header.FileVersion = 1;
   header.NrOfVertices = h.nrOfVertices;
   header.NrOfVolumes = h.nrOfVolumes;
-  header.VTCFileName = recordText(h.vtcFileName);
-  header.PRTFileName = recordText(h.prtFileName);
+  header.VTCFileName = varnel::boundedText(h.vtcFileName);
+  header.PRTFileName = varnel::boundedText(h.prtFileName);
   header.HRF = document->hrf;
   header.TR = static_cast<float>(h.tr);
   header.HRFDelta = document->hrfDelta;

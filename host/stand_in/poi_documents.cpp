@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "poi/poi_codec.h"
 
 namespace ardanis {

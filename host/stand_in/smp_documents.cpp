@@ -6,7 +6,7 @@
 
 #include "core/output_naming.h"
 #include "host/stand_in/ardanis_host_smp.h"
-#include "host/stand_in/host_state.h"
+#include "host/stand_in/srf_documents.h"
 #include "smp/map_types.h"
 #include "smp/smp_codec.h"
 
@@ -35,13 +35,13 @@ StandInMapSet& mapSet() {
 
 StandInMapSet* mapsOfCurrentSurface() {
   StandInMapSet& set = mapSet();
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   if (surface == nullptr || set.surface != surface) return nullptr;
   return &set;
 }
 
 bool putMapsOnCurrentSurface(const varnel::SMPFile& model, std::string& error) {
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   if (surface == nullptr) {
     error = "there is no current surface to load maps onto";
     return false;
@@ -76,7 +76,7 @@ bool putMapsOnCurrentSurface(const varnel::SMPFile& model, std::string& error) {
 }
 
 bool createMapOnCurrentSurface() {
-  const varnel::SRFFile* surface = hostState().surface.get();
+  const varnel::SRFFile* surface = currentSurface();
   if (surface == nullptr) return false;
   StandInMapSet& set = mapSet();
   if (set.surface != surface || set.complete) {

@@ -126,7 +126,8 @@ class GiftiLibrarySaysNothing(VarnelTestCase):
         series = write_arrays(self.path('run.time.gii'),
                               [('NIFTI_INTENT_TIME_SERIES', np.full(N, v)) for v in range(30)])
         wrapped = self.wrapped_base64()
-        for args in (['--surface', surface, 'import', series], ['print', series, wrapped]):
+        for args in (['--surface', surface, 'import', series], ['import', wrapped],
+                     ['print', series, wrapped]):
             with self.subTest(args=args):
                 result = varnel('--quiet', *args)
                 self.assertEqual([line for line in result.stderr.splitlines()

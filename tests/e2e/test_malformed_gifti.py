@@ -168,14 +168,28 @@ class RefusedBeforeGifticlib(VarnelTestCase):
 
     def test_external_data_too_short(self):
         gifti = self.external_surface('short.surf.gii')
-        with open(gifti) as f:
-            text = f.read()
-        with open(gifti, 'w') as f:
-            f.write(text.replace('"external.dat"', '"/etc/hostname"'))
-        size = os.path.getsize('/etc/hostname')
+        data = self.path('external.dat')
+        with open(data, 'wb') as f:
+            f.write(bytes(10))
         self.assertRefused(gifti, re.escape(
-            f'DataArray 1: external data file /etc/hostname holds {size} bytes, too few for 96 '
+            f'DataArray 1: external data file {data} holds 10 bytes, too few for 96 '
             'from offset 0'))
+
+    def test_external_data_named_outside_the_folder_of_the_file(self):
+        # Another file of the user's must never become the data of an output.
+        shutil.copy(os.path.join(NIBABEL_DATA, 'external.dat'), self.path('external.dat'))
+        os.makedirs(self.path('sub'))
+        for name in ('/etc/passwd', '../external.dat', self.path('external.dat')):
+            with self.subTest(name):
+                gifti = self.external_surface(os.path.join('sub', 'outside.surf.gii'))
+                with open(gifti) as f:
+                    text = f.read()
+                with open(gifti, 'w') as f:
+                    f.write(text.replace('"external.dat"', f'"{name}"'))
+                self.assertRefused(gifti, re.escape(
+                    f'DataArray 1: external data file name "{name}" leads out of the folder of '
+                    'the GIFTI file; put the data file beside the .gii file and give its name '
+                    'relative to it'))
 
 
 class AfterGifticlibRead(VarnelTestCase):

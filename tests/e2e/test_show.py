@@ -151,6 +151,16 @@ class Show(VarnelTestCase):
                          ('NIFTI_XFORM_TALAIRACH', 'NIFTI_XFORM_TALAIRACH'))
         self.assertEqual(system['MatrixData'], (np.eye(4) * 2).tolist())
 
+    def test_an_intent_gifti_does_not_name_is_shown_as_the_file_names_it(self):
+        path, _ = self.gifti()
+        with open(path) as f:
+            text = f.read()
+        with open(path, 'w') as f:
+            f.write(text.replace('Intent="NIFTI_INTENT_SHAPE"', 'Intent="NIFTI_INTENT_MADE_UP"'))
+        [s] = self.shown(path)
+        self.assertEqual([a['Intent'] for a in s['DataArrays']],
+                         ['NIFTI_INTENT_MADE_UP', 'NIFTI_INTENT_POINTSET'])
+
     def test_text_for_reading_and_failures_for_what_cannot_be_read(self):
         path, _ = self.gifti()
         cut = self.path('cut.srf')

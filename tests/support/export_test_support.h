@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "gifti/gifti_image.h"
 #include "host_fixture.h"
 #include "srf/srf_file.h"
+#include "srf_test_models.h"
 
 namespace varnel {
 
@@ -22,23 +24,22 @@ class ExportHostTest : public HostTest {
   }
 };
 
-// Four vertices, four triangles wound outward, curvature colour codes.
+// Metadata entries as "name=value".
+inline std::vector<std::string> metadataOf(const giiMetaData& meta) {
+  std::vector<std::string> entries;
+  // gifticlib reads an empty value back as null.
+  for (int i = 0; i < meta.length; ++i)
+    entries.push_back(std::string(meta.name[i]) + "=" + (meta.value[i] ? meta.value[i] : ""));
+  return entries;
+}
+
+// The tetrahedron of the tests, its first vertex away from the origin so that
+// every coordinate of the export shows.
 inline SRFFile tetrahedronSurface(const std::string& fileName) {
-  SRFFile s;
-  s.Version = 4.0f;
-  s.NrOfVertices = 4;
-  s.NrOfTriangles = 4;
+  SRFFile s = tetrahedronModel();
   s.VertexX.assign({128.0f, 1.0f, 0.0f, 0.0f});
   s.VertexY.assign({64.5f, 0.0f, 1.0f, 0.0f});
   s.VertexZ.assign({-3.25f, 0.0f, 0.0f, 1.0f});
-  s.NormalX.assign({0, 1, 0, 0});
-  s.NormalY.assign({0, 0, 1, 0});
-  s.NormalZ.assign({0, 0, 0, 1});
-  s.ConvexColor = {0.332f, 0.733f, 0.98f, 1.0f};
-  s.ConcaveColor = {0.1f, 0.24f, 0.32f, 0.5f};
-  s.VertexColors.assign({0, 1, 1, 0});
-  for (int v = 0; v < 4; ++v) s.Neighbors.append(nullptr, 0);
-  s.Triangles = {2, 0, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
   s.FileName = fileName;
   return s;
 }

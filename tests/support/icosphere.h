@@ -8,7 +8,7 @@
 
 #include "srf/srf_file.h"
 
-namespace varnel_bench {
+namespace varnel {
 
 // An icosphere of the given order: 10*4^order + 2 vertices, 20*4^order
 // triangles, wound counter-clockwise seen from outside.
@@ -69,4 +69,4 @@ inline varnel::SRFFile icosphere(int order, float radius = 100.0f) {
   return s;
 }
 
-}  // namespace varnel_bench
+}  // namespace varnel

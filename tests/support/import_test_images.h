@@ -11,6 +11,7 @@
 
 #include "gifti/gifti_image.h"
 #include "host_fixture.h"
+#include "srf_test_models.h"
 
 namespace varnel {
 
@@ -111,9 +112,20 @@ inline void setLabelTable(gifti_image& image, const std::vector<LabelEntry>& ent
   }
 }
 
-// The tetrahedron with vertices 0 to 3 and triangles (0,1,2), (0,2,3), (0,3,1), (1,3,2).
-inline std::vector<double> tetrahedronPoints() { return {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}; }
-inline std::vector<double> tetrahedronTriangles() { return {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2}; }
+// The tetrahedron of the tests as GIFTI rows: x, y, z of each vertex, and
+// three vertex indices per triangle.
+inline std::vector<double> tetrahedronPoints() {
+  const SRFFile m = tetrahedronModel();
+  std::vector<double> points;
+  for (size_t v = 0; v < m.VertexX.size(); ++v) {
+    points.insert(points.end(), {m.VertexX[v], m.VertexY[v], m.VertexZ[v]});
+  }
+  return points;
+}
+inline std::vector<double> tetrahedronTriangles() {
+  const SRFFile m = tetrahedronModel();
+  return std::vector<double>(m.Triangles.begin(), m.Triangles.end());
+}
 
 inline TestArray pointSet(std::vector<double> values, int datatype = NIFTI_TYPE_FLOAT32) {
   const int rows = static_cast<int>(values.size() / 3);

@@ -8,8 +8,10 @@
 
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_mtc.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/mtc_file.h"
+#include "mtc_test_models.h"
 #include "srf/srf_codec.h"
 
 namespace varnel {
@@ -52,22 +54,6 @@ inline void MTCBytes::writeTo(const std::string& path) const {
   ASSERT_NE(file, nullptr) << path;
   ASSERT_EQ(std::fwrite(bytes_.data(), 1, bytes_.size(), file), bytes_.size());
   std::fclose(file);
-}
-
-// A time course whose values count up from 1, volume after volume.
-inline MTCFile countingTimeCourse(int32_t vertices, int32_t volumes, const std::string& fileName) {
-  MTCFile m;
-  m.FileVersion = 1;
-  m.NrOfVertices = vertices;
-  m.NrOfVolumes = volumes;
-  m.VTCFileName = "run.vtc";
-  m.PRTFileName = "task.prt";
-  m.TR = 2000.0f;
-  m.HeaderFlag = 1;
-  m.Data.resize(static_cast<size_t>(vertices) * static_cast<size_t>(volumes));
-  for (size_t i = 0; i < m.Data.size(); ++i) m.Data[i] = static_cast<float>(i + 1);
-  m.FileName = fileName;
-  return m;
 }
 
 // Makes a surface of that many vertices (and no triangles) the stand-in's current one.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/stand_in/ardanis_host_smp.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "smp/smp_codec.h"
 #include "smp_test_models.h"

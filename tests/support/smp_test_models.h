@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "smp/smp_file.h"
 
 namespace varnel {
@@ -76,11 +77,6 @@ class ByteBuilder {
  private:
   std::vector<char> bytes_;
 };
-
-inline std::vector<char> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
 
 inline void writeFileBytes(const std::string& path, const std::vector<char>& bytes,
                            size_t count = SIZE_MAX) {

@@ -10,7 +10,7 @@
 #include "core/file_kinds.h"
 #include "export_test_support.h"
 #include "plugin/print_dispatcher.h"
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 
 namespace varnel {
 namespace {

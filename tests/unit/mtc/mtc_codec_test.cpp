@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "file_contents.h"
 #include "host_fixture.h"
 #include "mtc_test_support.h"
 
@@ -14,11 +15,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
 
 // 3 vertices, 2 volumes, values 1 to 6 in file order.
 MTCBytes threeByTwo() { return MTCBytes().header(1, 3, 2).values({1, 2, 3, 4, 5, 6}); }

@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
-  return entries;
-}
-
 std::vector<float> valuesOf(const giiDataArray& array) {
   const float* data = static_cast<const float*>(array.data);
   return std::vector<float>(data, data + array.nvals);

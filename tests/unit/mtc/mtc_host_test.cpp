@@ -36,7 +36,8 @@ TEST(MTCFromHost, TakesTheVertexMajorTableVolumeAfterVolume) {
   float* table[] = {vertex0, vertex1};
   MTCFile m;
   m.HRF = 9;
-  ASSERT_TRUE(mtcFileFromHost(record, table, m));
+  m = mtcFileFromHost(record, table);
+  ASSERT_FALSE(m.NotObtained);
   EXPECT_EQ(m.Data, (std::vector<float>{10, 20, 11, 21}));
   EXPECT_EQ(m.TR, 1500.0f);
   EXPECT_EQ(m.FileName, "/data/run1.mtc");
@@ -52,8 +53,8 @@ TEST(MTCFromHost, ReadsATextThatFillsItsFieldNoFurther) {
   HostMTC record{};
   std::memset(record.mtcFileName, 'm', sizeof record.mtcFileName);
   std::memset(record.prtFileName, 'p', sizeof record.prtFileName);
-  MTCFile m;
-  ASSERT_TRUE(mtcFileFromHost(record, nullptr, m));
+  const MTCFile m = mtcFileFromHost(record, nullptr);
+  ASSERT_FALSE(m.NotObtained);
   EXPECT_EQ(m.FileName, std::string(kHostMTCTextSize, 'm'));
   EXPECT_EQ(m.PRTFileName, std::string(kHostMTCTextSize, 'p'));
 }
@@ -73,8 +74,8 @@ TEST_F(MTCHost, RefusesATableItCannotRead) {
     HostMTC record{};
     record.nrOfVertices = c.vertices;
     record.nrOfVolumes = c.volumes;
-    MTCFile m;
-    EXPECT_FALSE(mtcFileFromHost(record, c.table, m));
+    const MTCFile m = mtcFileFromHost(record, c.table);
+    EXPECT_TRUE(m.NotObtained);
     EXPECT_EQ(ardanis::logLines().size(), 1u);
   }
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/file_kinds.h"
+#include "file_contents.h"
 #include "host_fixture.h"
 #include "mtc_test_support.h"
 #include "plugin/print_dispatcher.h"
@@ -15,11 +16,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(MTCReportText, ListsTheHeaderWithTheTRInSixColumns) {
   MTCFile m = countingTimeCourse(40962, 200, "/data/run1.mtc");

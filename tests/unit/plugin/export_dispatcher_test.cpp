@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export_test_support.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "srf/srf_codec.h"
 
 namespace varnel {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "plugin/giftiplugin.h"
 #include "srf_test_models.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "host_fixture.h"
 #include "poi_test_models.h"
 
@@ -58,11 +59,6 @@ std::string withCRLF(const std::string& text) {
     out += c;
   }
   return out;
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void expectSameModel(const POIFile& read, const POIFile& written) {

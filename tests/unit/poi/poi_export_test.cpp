@@ -11,6 +11,7 @@
 #include "core/file_kinds.h"
 #include "export_test_support.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "plugin/export_dispatcher.h"
 #include "poi/poi_codec.h"
 #include "poi_test_models.h"
@@ -18,14 +19,6 @@
 
 namespace varnel {
 namespace {
-
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  // gifticlib reads an empty value back as null.
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + (meta.value[i] ? meta.value[i] : ""));
-  return entries;
-}
 
 std::vector<int32_t> valuesOf(const giiDataArray& array) {
   const int32_t* data = static_cast<const int32_t*>(array.data);

@@ -1,3 +1,5 @@
+#include "poi/poi_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,6 +7,7 @@
 #include <vector>
 
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "poi/poi_codec.h"
 #include "poi/poi_io.h"
@@ -161,8 +164,8 @@ TEST_F(POIHostRecords, TextsAreCopiedWithinTheirFieldsWhetherOrNotTheyEnd) {
   fakeRecords[0].labelVertex = 6;
   HostPOIList list = listOf(1);
   std::memset(list.fileName, 'f', sizeof list.fileName);
-  POIFile m;
-  ASSERT_TRUE(poiFileFromHost(list, 40, m));
+  const POIFile m = poiFileFromHost(list, 40);
+  ASSERT_FALSE(m.NotObtained);
   fakeRecords.clear();
   std::memset(list.fileName, 'x', sizeof list.fileName);
   EXPECT_EQ(m.FileName, std::string(264, 'f'));
@@ -193,13 +196,12 @@ TEST_F(POIHostRecords, RefusesCountsAndListsItCannotRead) {
     fakeRecords.clear();
     fakeLists.clear();
     for (const auto& [count, list] : c.records) addRecord(count, list);
-    POIFile m;
-    EXPECT_EQ(poiFileFromHost(listOf(c.records.size()), 4, m), c.obtained);
+    const POIFile m = poiFileFromHost(listOf(c.records.size()), 4);
+    EXPECT_EQ(!m.NotObtained, c.obtained);
   }
-  POIFile m;
   HostPOIList negative = listOf(0);
   negative.nrOfPOIs = -1;
-  EXPECT_FALSE(poiFileFromHost(negative, 4, m));
+  EXPECT_TRUE(poiFileFromHost(negative, 4).NotObtained);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "core/file_kinds.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "icosphere.h"
 #include "import_test_images.h"
 #include "plugin/import_dispatcher.h"
@@ -55,7 +56,7 @@ class POIImport : public ImportHostTest {
   // A surface file of 162 vertices.
   std::string surfaceFile(const std::string& name) {
     const std::string file = path(name);
-    EXPECT_TRUE(encodeSRFFile(varnel_bench::icosphere(2), file));
+    EXPECT_TRUE(encodeSRFFile(varnel::icosphere(2), file));
     return file;
   }
   void openSurface(const std::string& file) {
@@ -128,7 +129,7 @@ TEST_F(POIImport, NodeIndicesTakeTheVertexCountFromASurfaceWhenOneIsHad) {
 
 TEST_F(POIImport, NodeIndicesASurfaceDoesNotHaveAreRefused) {
   const std::string tetrahedron = path("tet.srf");
-  SRFFile small = varnel_bench::icosphere(0);  // 12 vertices
+  SRFFile small = varnel::icosphere(0);  // 12 vertices
   ASSERT_TRUE(encodeSRFFile(small, tetrahedron));
   for (bool current : {true, false}) {
     SCOPED_TRACE(current);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/file_kinds.h"
+#include "file_contents.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "plugin/print_dispatcher.h"
 #include "poi/poi_codec.h"
@@ -48,11 +50,6 @@ const char* const kPatches =
     "Color code: 66051\n"
     "Reference Vertex: 7\n"
     "Info Text File: \n";
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(POIReportText, ListsTheHeaderThenEachPatchNumberedFromOne) {
   POIFile m = threePatches("/data/S1.poi");

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_test_support.h"
+#include "file_contents.h"
 #include "gifti/gifti_read.h"
 #include "smp/smp_codec.h"
 #include "smp_host_fixture.h"
@@ -15,13 +17,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
-  return entries;
-}
 
 // Maps of every known type and one unknown, over three vertices.
 SMPFile mapsOfEveryType(const std::string& fileName) {
@@ -99,7 +94,9 @@ TEST_F(SMPExport, TheFileLogsEachMapThenTheNameAndReadsBack) {
             (std::vector<std::string>{"Adding map number: 1", "Adding map number: 2", output,
                                       "Exported to GIfTI format, name:\n " + output}));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(output, true, problem);
+  GiftiFileRead read;
+  readGiftiImage(output, GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   ASSERT_EQ(image->numDA, 2);
   EXPECT_EQ(image->darray[1]->intent, NIFTI_INTENT_CORREL);
@@ -115,7 +112,9 @@ TEST_F(SMPExport, NoMapsMakeAFileWithTheVersionAlone) {
   ASSERT_TRUE(encodeSMPFile(maps, maps.FileName));
   ASSERT_TRUE(exportSurfaceMapsToGifti(maps.FileName, true, false));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path("empty.func.gii"), true, problem);
+  GiftiFileRead read;
+  readGiftiImage(path("empty.func.gii"), GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   EXPECT_EQ(image->numDA, 0);
   EXPECT_EQ(metadataOf(image->meta).front(), "GIFTI plugin version=1.4");
@@ -126,7 +125,9 @@ TEST_F(SMPExport, TheHostsMapsAreWrittenBesideTheirFile) {
   loadMaps(writeTetrahedronMaps("s1_maps.smp").FileName);
   ASSERT_TRUE(exportSurfaceMapsToGifti("none", false, false));
   std::string problem;
-  GiftiImagePtr image = readGiftiImage(path("s1_maps.func.gii"), true, problem);
+  GiftiFileRead read;
+  readGiftiImage(path("s1_maps.func.gii"), GiftiReadDepth::Data, read, problem);
+  GiftiImagePtr image = std::move(read.image);
   ASSERT_TRUE(image) << problem;
   ASSERT_EQ(image->numDA, 2);
   const float* values = static_cast<const float*>(image->darray[1]->data);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostapi/host_callbacks.h"
+#include "smp/smp_io.h"
 #include "smp_host_fixture.h"
 
 namespace varnel {
@@ -81,15 +82,15 @@ TEST_F(SMPHost, HostRecordsNoMapFileCanHoldAreAFailedObtain) {
     HostSMPList record{};
     record.nrOfMaps = c.maps;
     record.nrOfVertices = c.vertices;
-    SMPFile m;
-    EXPECT_FALSE(smpFileFromHost(record, m));
+    const SMPFile m = smpFileFromHost(record);
+    EXPECT_TRUE(m.NotObtained);
   }
   // Without a zero byte the name ends with its record.
   HostSMPList record{};
   record.nrOfMaps = 0;
   std::fill(std::begin(record.fileName), std::end(record.fileName), 'x');
-  SMPFile m;
-  ASSERT_TRUE(smpFileFromHost(record, m));
+  const SMPFile m = smpFileFromHost(record);
+  ASSERT_FALSE(m.NotObtained);
   EXPECT_EQ(m.FileName, std::string(sizeof record.fileName, 'x'));
 }
 

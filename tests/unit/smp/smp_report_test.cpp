@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/file_kinds.h"
+#include "file_contents.h"
 #include "plugin/print_dispatcher.h"
 #include "smp/smp_codec.h"
 #include "smp_host_fixture.h"

@@ -77,7 +77,7 @@ TEST(NeighborRings, ReversedTetrahedronWalksTheOtherWay) {
 }
 
 TEST(NeighborRings, IcosphereRingsAreClosedCyclesOfNeighbours) {
-  const SRFFile sphere = varnel_bench::icosphere(3);
+  const SRFFile sphere = varnel::icosphere(3);
   const size_t n = static_cast<size_t>(sphere.NrOfVertices);
   const NeighborLists lists = neighborRings(n, sphere.Triangles);
   // Every edge (a, b) of a triangle, in its winding direction.

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "file_contents.h"
 #include "host_fixture.h"
 #include "srf_test_models.h"
 
@@ -17,11 +18,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeBytes(const std::string& path, const std::vector<char>& bytes) {
   std::ofstream(path, std::ios::binary)

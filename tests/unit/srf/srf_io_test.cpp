@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "srf/srf_codec.h"
+#include "srf/srf_host.h"
 #include "srf_test_models.h"
 
 namespace varnel {

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "core/file_kinds.h"
+#include "file_contents.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
 #include "plugin/print_dispatcher.h"
 #include "srf/srf_io.h"
@@ -29,11 +31,6 @@ const char* const kTetrahedronReport =
     "Concave alpha: 0.800000\n"
     "Convex red: 0.100000, green: 0.200000, blue: 0.300000\n"
     "Convex alpha: 0.400000\n";
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(SRFReportText, ListsTheHeaderConcaveColourFirst) {
   SRFFile m = tetrahedronModel();

@@ -51,7 +51,7 @@ TEST(VertexNormals, NoDirectionGivesAZeroNormalNotNaN) {
 }
 
 TEST(VertexNormals, PointOutwardWithUnitLengthOnASphere) {
-  const SRFFile sphere = varnel_bench::icosphere(3);
+  const SRFFile sphere = varnel::icosphere(3);
   std::vector<float> coordinates;
   for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
     coordinates.insert(coordinates.end(),

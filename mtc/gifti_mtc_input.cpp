@@ -1,4 +1,4 @@
-#include "mtc/gifti_time_course_input.h"
+#include "mtc/gifti_mtc_input.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,13 +1,16 @@
-#include "gifti/gifti_file_check.h"
+#include "gifti/gifti_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_test_images.h"
@@ -94,6 +97,10 @@ class GiftiFileCheck : public ImportHostTest {
     const bool sound = checkGiftiFile(file, problem);
     EXPECT_EQ(sound, problem.empty()) << problem;
     return sound ? "" : problem;
+  }
+  static bool checkGiftiFile(const std::string& file, std::string& problem) {
+    GiftiFileRead read;
+    return readGiftiFile(file, GiftiReadDepth::Data, read, problem);
   }
 };
 
@@ -318,10 +325,44 @@ class ExternalData : public GiftiFileCheck {
 TEST_F(ExternalData, IsFoundBesideTheFileWhateverTheCurrentFolder) {
   std::ofstream(path("points.dat"), std::ios::binary) << floatBytes(8);
   EXPECT_EQ(problemOf(externalArray("points.dat", "8")), "");
-  EXPECT_EQ(problemOf(externalArray(path("points.dat"))), "");
   EXPECT_EQ(problemOf(externalArray("points.dat", "9")),
             "DataArray 1: external data file " + path("points.dat") +
                 " holds 32 bytes, too few for 24 from offset 9");
+}
+
+// A received file must not pull other files of the user into its outputs.
+TEST_F(ExternalData, OnlyNamesInsideTheFolderOfTheFile) {
+  fs::create_directories(path("sub"));
+  std::ofstream(path("sub/points.dat"), std::ios::binary) << floatBytes(6);
+  std::ofstream(path("outside.dat"), std::ios::binary) << floatBytes(6);
+  EXPECT_EQ(problemOf(externalArray("sub/points.dat")), "");
+  EXPECT_EQ(problemOf(externalArray("./sub/../sub/points.dat")),
+            "DataArray 1: external data file name \"./sub/../sub/points.dat\" leads out of the "
+            "folder of the GIFTI file; put the data file beside the .gii file and give its name "
+            "relative to it");
+  for (const std::string& name :
+       {path("outside.dat"), std::string("../outside.dat"), std::string("/etc/passwd")}) {
+    EXPECT_EQ(problemOf(externalArray(name), "sub/case.gii"),
+              "DataArray 1: external data file name \"" + name +
+                  "\" leads out of the folder of the GIFTI file; put the data file beside the "
+                  ".gii file and give its name relative to it");
+  }
+}
+
+// Datasets whose files are links into a store elsewhere keep working.
+TEST_F(ExternalData, ALinkBesideTheFileIsFollowed) {
+  fs::create_directories(path("store"));
+  std::ofstream(path("store/object"), std::ios::binary) << floatBytes(6);
+  fs::create_directories(path("data"));
+  fs::create_symlink("../store/object", path("data/points.dat"));
+  const std::string file = path("data/linked.gii");
+  std::ofstream(file, std::ios::binary) << externalArray("points.dat");
+  GiftiFileRead read;
+  std::string problem;
+  ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  const float* values = static_cast<const float*>(read.image->darray[0]->data);
+  EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_STREQ(read.image->darray[0]->ext_fname, "points.dat");
 }
 
 TEST_F(ExternalData, MustBeARegularFile) {
@@ -337,6 +378,121 @@ TEST_F(ExternalData, MustBeARegularFile) {
               "DataArray 1: external data file " + path(name) + what);
   }
   EXPECT_EQ(problemOf(externalArray("")), "DataArray 1: ExternalFileName is missing");
+}
+
+}  // namespace
+}  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// The image of one text, read with its data.
+GiftiImagePtr imageOf(const std::string& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+  GiftiFileRead read;
+  std::string problem;
+  EXPECT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  return std::move(read.image);
+}
+
+template <class T>
+std::string bytesOf(std::initializer_list<T> values) {
+  std::string out;
+  for (T v : values) out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return out;
+}
+
+struct DecodeCase {
+  const char* type;
+  std::string ascii;
+  std::string bytes;  // the values in this machine's order
+};
+
+using GiftiReaderValues = GiftiFileCheck;
+
+// Each number type comes out in its own width, ASCII and Base64 alike, and
+// big-endian data are turned into this machine's order.
+TEST_F(GiftiReaderValues, EveryTypeInItsOwnWidth) {
+  const DecodeCase cases[] = {
+      {"NIFTI_TYPE_INT8", "-128 127", bytesOf<int8_t>({-128, 127})},
+      {"NIFTI_TYPE_UINT8", "0 255", bytesOf<uint8_t>({0, 255})},
+      {"NIFTI_TYPE_INT16", "-32768 32767", bytesOf<int16_t>({-32768, 32767})},
+      {"NIFTI_TYPE_UINT16", "65535 +7", bytesOf<uint16_t>({65535, 7})},
+      {"NIFTI_TYPE_INT32", "-2147483648 5", bytesOf<int32_t>({INT32_MIN, 5})},
+      {"NIFTI_TYPE_UINT32", "4294967295 0", bytesOf<uint32_t>({4294967295u, 0})},
+      {"NIFTI_TYPE_INT64", "-9223372036854775808 1", bytesOf<int64_t>({INT64_MIN, 1})},
+      {"NIFTI_TYPE_UINT64", "18446744073709551615 2", bytesOf<uint64_t>({UINT64_MAX, 2})},
+      {"NIFTI_TYPE_FLOAT32", "0.1 -3.4028235e38", bytesOf<float>({0.1f, -3.4028235e38f})},
+      {"NIFTI_TYPE_FLOAT64", "0.1 1e-400", bytesOf<double>({0.1, 0.0})},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int width = static_cast<int>(c.bytes.size() / 2);
+    std::string bigEndian = c.bytes;
+    for (size_t v = 0; v < 2; ++v) {
+      std::reverse(bigEndian.begin() + static_cast<long>(v) * width,
+                   bigEndian.begin() + static_cast<long>(v + 1) * width);
+    }
+    const std::string attributes =
+        "DataType=\"" + std::string(c.type) + "\" Dimensionality=\"1\" Dim0=\"2\"";
+    std::string big = pointsArray("Base64Binary", base64(bigEndian), attributes);
+    GiftiImagePtr image = imageOf(path("values.gii"),
+                                  gifti(pointsArray("ASCII", c.ascii, attributes) +
+                                            big.replace(big.find("LittleEndian"), 12, "BigEndian"),
+                                        2));
+    ASSERT_TRUE(image);
+    for (int i = 0; i < 2; ++i) {
+      const giiDataArray& array = *image->darray[i];
+      EXPECT_EQ(array.nbyper, width);
+      EXPECT_EQ(std::string(static_cast<const char*>(array.data), c.bytes.size()), c.bytes);
+    }
+    EXPECT_EQ(image->darray[1]->endian, GIFTI_ENDIAN_BIG);
+    EXPECT_EQ(image->swapped, width > 1 ? 1 : 0);
+  }
+}
+
+// Texts as the file gives them, an empty one as none; label colours whatever
+// else a label carries; attributes no reader knows kept as extra ones.
+TEST_F(GiftiReaderValues, TextsLabelsAndExtraAttributesAsGiven) {
+  const std::string labels =
+      "<LabelTable><Label Key=\"3\" Red=\"1\" X=\"0.5\" Green=\"0.25\" Blue=\"0\" "
+      "Alpha=\"1\"><![CDATA[ left ]]></Label><Label Index=\"4\" Red=\"0\" Green=\"0\" "
+      "Blue=\"1\" Alpha=\"0\"/></LabelTable>";
+  std::string text = gifti(labels + pointsArray("ASCII", "0 1 2 3 4 5",
+                                                "DataType=\"NIFTI_TYPE_FLOAT32\" "
+                                                "Dimensionality=\"2\" Dim0=\"2\" Dim1=\"3\" "
+                                                "Mine=\"yes\""));
+  text.replace(text.find("<Value>b</Value>"), 16, "<Value/>");
+  GiftiImagePtr image = imageOf(path("texts.gii"), text);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->meta.length, 1);
+  EXPECT_STREQ(image->meta.name[0], "a");
+  EXPECT_EQ(image->meta.value[0], nullptr);
+  const giiLabelTable& table = image->labeltable;
+  ASSERT_EQ(table.length, 2);
+  EXPECT_EQ(std::vector<int>(table.key, table.key + 2), (std::vector<int>{3, 4}));
+  EXPECT_STREQ(table.label[0], " left ");
+  EXPECT_EQ(table.label[1], nullptr);
+  ASSERT_NE(table.rgba, nullptr);
+  EXPECT_EQ(std::vector<float>(table.rgba, table.rgba + 8),
+            (std::vector<float>{1, 0.25f, 0, 1, 0, 0, 1, 0}));
+  const giiDataArray& array = *image->darray[0];
+  ASSERT_EQ(array.ex_atrs.length, 1);
+  EXPECT_STREQ(array.ex_atrs.name[0], "Mine");
+  ASSERT_EQ(array.numCS, 1);
+  EXPECT_STREQ(array.coordsys[0]->dataspace, "NIFTI_XFORM_UNKNOWN");
+  EXPECT_EQ(array.coordsys[0]->xform[3][3], 1.0);
+}
+
+// Base64 groups broken up by any white space decode as the unbroken text.
+TEST_F(GiftiReaderValues, WhiteSpaceAnywhereInBase64) {
+  std::string spaced;
+  const std::string encoded = base64(zlibStream(kFloats));
+  for (size_t i = 0; i < encoded.size(); ++i)
+    spaced += encoded.substr(i, 1) + (i % 3 ? "" : " \n\t");
+  GiftiImagePtr image = imageOf(path("spaced.gii"), gifti(pointsArray("GZipBase64Binary", spaced)));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(std::string(static_cast<const char*>(image->darray[0]->data), kFloats.size()), kFloats);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,24 +39,20 @@ bool addIdentityTalairachSystem(giiDataArray& array) {
 }
 
 // Replaces an entry of that name, as the library's replace flag does.
-bool addMeta(giiMetaData& meta, const char* name, const std::string& value) {
-  return gifti_add_to_meta(&meta, name, value.c_str(), 1) == 0;
-}
-
 bool describePointSet(giiDataArray& array, const SRFFile& surface) {
   shapeAsciiArray(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices, 3);
   const std::string& name = surface.FileName;
-  return addMeta(array.meta, "AnatomicalStructurePrimary",
-                 anatomicalStructurePrimaryFromName(name)) &&
-         addMeta(array.meta, "AnatomicalStructureSecondary",
-                 anatomicalStructureSecondaryFromName(name)) &&
-         addMeta(array.meta, "GeometricType", geometricTypeFromName(name)) &&
+  return addGiftiMetadata(array.meta, "AnatomicalStructurePrimary",
+                          anatomicalStructurePrimaryFromName(name)) &&
+         addGiftiMetadata(array.meta, "AnatomicalStructureSecondary",
+                          anatomicalStructureSecondaryFromName(name)) &&
+         addGiftiMetadata(array.meta, "GeometricType", geometricTypeFromName(name)) &&
          addIdentityTalairachSystem(array);
 }
 
 bool describeTriangles(giiDataArray& array, const SRFFile& surface) {
   shapeAsciiArray(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles, 3);
-  return addMeta(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
+  return addGiftiMetadata(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
 }
 
 void copyCoordinates(const SRFFile& surface, float* xyz) {
@@ -87,7 +83,7 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
   image->compressed = 0;
   giiDataArray& points = *image->darray[0];
   giiDataArray& triangles = *image->darray[1];
-  if (!addMeta(image->meta, "GIFTI plugin version", kPluginVersion) ||
+  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
       !describePointSet(points, surface) || !describeTriangles(triangles, surface) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || points.data == nullptr ||
       triangles.data == nullptr) {

@@ -1,4 +1,4 @@
-#include "srf/gifti_surface_input.h"
+#include "srf/gifti_srf_input.h"
 
 #include <algorithm>
 #include <cfloat>

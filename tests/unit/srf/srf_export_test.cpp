@@ -1,4 +1,4 @@
-#include "srf/surface_export.h"
+#include "srf/srf_export.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,12 @@
 
 #include "child_process.h"
 #include "export_test_support.h"
+#include "host/stand_in/ardanis_host_srf.h"
 #include "icosphere.h"
 #include "srf/srf_codec.h"
 
 namespace varnel {
 namespace {
-
-std::vector<std::string> metadataOf(const giiMetaData& meta) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < meta.length; ++i)
-    entries.push_back(std::string(meta.name[i]) + "=" + meta.value[i]);
-  return entries;
-}
 
 void expectRowsLayout(const giiDataArray& array, int intent, int datatype, int rows) {
   EXPECT_EQ(array.intent, intent);
@@ -193,7 +187,7 @@ enum ExportOutcome {
 };
 
 TEST_F(SurfaceExport, WritesCutByAFileSizeLimitKeepTheEarlierFiles) {
-  SRFFile sphere = varnel_bench::icosphere(5);
+  SRFFile sphere = varnel::icosphere(5);
   sphere.FileName = path("S1.srf");
   const std::string input = writeSurface(sphere);
   const std::set<std::string> earlier = {"S1.surf.gii", "S1.label.gii"};

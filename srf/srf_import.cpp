@@ -1,4 +1,4 @@
-#include "srf/surface_import.h"
+#include "srf/srf_import.h"
 
 #include <utility>
 

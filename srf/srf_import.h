@@ -2,7 +2,7 @@
 #include <string>
 
 #include "gifti/gifti_image.h"
-#include "srf/gifti_surface_input.h"
+#include "srf/gifti_srf_input.h"
 #include "srf/srf_file.h"
 
 namespace varnel {

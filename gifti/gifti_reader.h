@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gifti/gifti_image.h"
+
+namespace varnel {
+
+// How much of a GIFTI file a read takes into the image.
+enum class GiftiReadDepth {
+  // Elements, attributes, metadata, label tables and coordinate systems; the
+  // data are passed over and external data files are not looked at.
+  Structure,
+  // The same, with every data block checked against its dimensions and each
+  // external data file against its size; no data are kept.
+  Header,
+  // Everything, the data decoded into the arrays.
+  Data,
+};
+
+// An array whose Intent name gifticlib does not know; its intent in the
+// image is kUnknownGiftiIntent.
+struct GiftiUnknownIntent {
+  int array = 0;  // counted from 0
+  std::string name;
+};
+
+struct GiftiFileRead {
+  GiftiImagePtr image;
+  std::vector<GiftiUnknownIntent> unknownIntents;
+};
+
+// One streaming pass of expat over a regular GIFTI file that checks it and
+// builds gifticlib's image of it: well-formed XML; every element known and
+// only where GIFTI puts it; NumberOfDataArrays the arrays present; each
+// array's attributes known and its byte size without overflow; its data
+// exactly what the dimensions need (ASCII numbers of its type, Base64 bytes,
+// a zlib stream with a good checksum, or an external file beside the .gii
+// that holds them); labels with keys and with all colour channels or none.
+// The image is as gifticlib's reader leaves it: data in the stored type and
+// in this machine's byte order (`swapped` set when they were turned), the
+// byte order, texts and extra attributes as the file gives them. False with
+// `problem` saying what is wrong ("DataArray 2: 1283 numbers for dimensions
+// 642 x 3"), which the caller prefixes with the file's name.
+bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+                   std::string& problem);
+
+}  // namespace varnel

@@ -1,0 +1,58 @@
+// Reads each GIFTI file named with Varnel's reader and with gifticlib's own
+// and says whether the two images are equal, data included. gifticlib opens
+// external data from the current folder: run it from the file's folder.
+//   varnel_gifti_compare FILE...   exit 0 when all are equal, 1 when one differs
+//                                  or our reader refuses it
+//   varnel_gifti_compare --rewrite IN OUT   our reading of IN, written by
+//                                  gifticlib as Base64 to OUT, for another
+//                                  reader to compare with IN
+#include <cstdio>
+#include <string>
+
+#include "gifti/gifti_reader.h"
+
+int rewrite(const std::string& in, const std::string& out) {
+  varnel::GiftiFileRead ours;
+  std::string problem;
+  if (!varnel::readGiftiFile(in, varnel::GiftiReadDepth::Data, ours, problem)) {
+    std::printf("%s: refused: %s\n", in.c_str(), problem.c_str());
+    return 1;
+  }
+  for (int i = 0; i < ours.image->numDA; ++i) {
+    giiDataArray& array = *ours.image->darray[i];
+    array.encoding = GIFTI_ENCODING_B64BIN;
+    array.endian = gifti_get_this_endian();
+    gifti_free_nvpairs(&array.ex_atrs);
+  }
+  return gifti_write_image(ours.image.get(), out.c_str(), 1) == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  gifti_set_verb(0);
+  if (argc == 4 && std::string(argv[1]) == "--rewrite") return rewrite(argv[2], argv[3]);
+  int failed = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string path = argv[i];
+    varnel::GiftiFileRead ours;
+    std::string problem;
+    if (!varnel::readGiftiFile(path, varnel::GiftiReadDepth::Data, ours, problem)) {
+      std::printf("%s: refused: %s\n", path.c_str(), problem.c_str());
+      ++failed;
+      continue;
+    }
+    varnel::GiftiImagePtr theirs(gifti_read_image(path.c_str(), 1));
+    if (!theirs) {
+      std::printf("%s: gifticlib cannot read it\n", path.c_str());
+      ++failed;
+      continue;
+    }
+    // Verbose: gifticlib names each difference on standard output.
+    if (gifti_compare_gifti_images(ours.image.get(), theirs.get(), 1, 3) != 0) {
+      std::printf("%s: differs\n", path.c_str());
+      ++failed;
+      continue;
+    }
+    std::printf("%s: equal\n", path.c_str());
+  }
+  return failed == 0 ? 0 : 1;
+}
