@@ -40,6 +40,7 @@ const std::vector<FailureText>& failureTexts() {
       {"The * mesh time course has no value table.", ReasonRank::Specific},
       {"The * mesh time course has no values for vertex *.", ReasonRank::Specific},
       {"There is not enough memory for the host's mesh time course.", ReasonRank::Specific},
+      {"There is not enough memory for * values.", ReasonRank::Specific},
       {withExtension("Error while reading *", varnel::kMTCFileType, " file."), ReasonRank::Reading},
       {"Reading of mesh time course (MTC) file did not succeed.", ReasonRank::Closing},
       {"The host holds * maps of * vertices, which no surface map file can.", ReasonRank::Specific},
