@@ -236,7 +236,6 @@ class Session {
   std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
     std::vector<PlannedRun> runs(o_.files.size());
     OutputClaims claims;
-    for (const std::string& file : o_.files) claims.input(file);
     std::map<std::string, std::string> standIns;  // in the output folder, and whose
     for (size_t i = 0; i < o_.files.size(); ++i) {
       const std::string& file = o_.files[i];

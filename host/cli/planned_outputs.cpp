@@ -84,19 +84,16 @@ std::string outputNameProblem(const std::string& output) {
   return "";
 }
 
-void OutputClaims::input(const std::string& input) { claims_.push_back({key(input), input, true}); }
-
 std::string OutputClaims::claim(const std::string& input, const std::vector<std::string>& outputs) {
   for (const std::string& output : outputs) {
     const std::string k = key(output);
     for (const Claim& c : claims_) {
       if (c.key != k) continue;
-      if (c.isInput) return "its output " + output + " would replace the input " + c.input;
       return "its output " + output + " is also the output of " + c.input +
              ", which this command writes first; it is not written twice";
     }
   }
-  for (const std::string& output : outputs) claims_.push_back({key(output), input, false});
+  for (const std::string& output : outputs) claims_.push_back({key(output), input});
   return "";
 }
 

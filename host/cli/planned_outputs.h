@@ -19,17 +19,14 @@ std::string outputNameProblem(const std::string& output);
 // Keeps the outputs of a command's inputs, so that none is written twice.
 class OutputClaims {
  public:
-  // Enters the outputs of `input`; empty when none is another input's or
-  // another input's output, else the problem, naming both inputs.
+  // Enters the outputs of `input`; empty when none is an earlier input's
+  // output too, else the problem, naming both inputs.
   std::string claim(const std::string& input, const std::vector<std::string>& outputs);
-  // Enters an input itself, which no output may replace.
-  void input(const std::string& input);
 
  private:
   struct Claim {
     std::string key;    // the path, made absolute
     std::string input;  // whose it is
-    bool isInput;
   };
   std::vector<Claim> claims_;
 };
