@@ -37,7 +37,7 @@ class Progress(VarnelTestCase):
     def setUp(self):
         super().setUp()
         write_mtc(self.path('small.mtc'), [[1.0] * 10])
-        write_large_mtc(self.path('big.mtc'), 40962, 200)
+        write_large_mtc(self.path('big.mtc'), 60000, 200)
         self.args = ['export', '--output-dir', 'out', 'small.mtc', 'big.mtc']
 
     def test_a_long_run_shows_the_file_written_and_its_bytes_on_a_terminal(self):
