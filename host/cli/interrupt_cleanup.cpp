@@ -87,7 +87,11 @@ bool isLink(const char* path, const char*) {
   const DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
-void removePath(const char* path) { DeleteFileA(path); }
+// False when the file is still there.
+bool removePath(const char* path) {
+  return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+         GetLastError() == ERROR_PATH_NOT_FOUND;
+}
 #else
 bool isLink(const char* path, const char* expected) {
   struct stat status;
@@ -98,8 +102,14 @@ bool isLink(const char* path, const char* expected) {
   return length >= 0 && static_cast<size_t>(length) == std::strlen(expected) &&
          std::memcmp(text, expected, static_cast<size_t>(length)) == 0;
 }
-void removePath(const char* path) { unlink(path); }
+// False when the file is still there.
+bool removePath(const char* path) { return unlink(path) == 0 || errno == ENOENT; }
 #endif
+
+// Set when a file could not be removed (Windows removes no file that is still
+// open): the locks stay then, so that a later run can prove this one gone
+// and take the file away.
+volatile bool somethingKept = false;
 
 // The list holds pairs of zero-ended texts: a temporary file, then its target.
 char registryToken[8192];
@@ -129,8 +139,9 @@ void removeRegisteredTemporaries(const char* list) {
         continue;
       }
       registryToken[length] = '\0';
-      if (temporary && length + 1 < sizeof registryToken && ownTemporary(registryToken))
-        removePath(registryToken);
+      if (temporary && length + 1 < sizeof registryToken && ownTemporary(registryToken) &&
+          !removePath(registryToken))
+        somethingKept = true;
       temporary = !temporary;
       length = 0;
     }
@@ -149,7 +160,8 @@ void removeEntries(EntryKind kind) {
     const HANDLE handle = e->handle.exchange(INVALID_HANDLE_VALUE);
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 #endif
-    if (kind != EntryKind::Link || isLink(e->path, e->linkText)) removePath(e->path);
+    if ((kind != EntryKind::Link || isLink(e->path, e->linkText)) && !removePath(e->path))
+      somethingKept = true;
   }
 }
 
@@ -157,7 +169,7 @@ void removeRunFilesNow() {
   removeEntries(EntryKind::Link);
   if (registry != nullptr) removeRegisteredTemporaries(registry->path);
   removeEntries(EntryKind::Registry);
-  removeEntries(EntryKind::Lock);
+  if (!somethingKept) removeEntries(EntryKind::Lock);
 }
 
 // A run's lock in one folder: held while the run lives.
