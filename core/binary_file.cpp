@@ -33,6 +33,8 @@ BinaryFileReader::BinaryFileReader(const std::string& path) {
   const auto size = std::filesystem::file_size(path, error);
   if (error) return;
   file_ = std::fopen(path.c_str(), "rb");
+  // Files of megabytes are read a value or a list at a time.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   remaining_ = size;
 }
 
@@ -63,6 +65,8 @@ std::string temporaryPathBeside(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(std::string path)
     : path_(std::move(path)), tempPath_(temporaryPathBeside(path_)) {
   file_ = createNewFile(tempPath_);
+  // Outputs run to megabytes, written a value or a list at a time.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }

@@ -22,8 +22,8 @@ std::string shown(const char* text, size_t length) {
 }  // namespace
 
 AsciiDataCheck::AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what,
-                               GiftiDataBuffer* out)
-    : type_(type), expected_(expected), what_(std::move(what)), out_(out) {}
+                               GiftiDataBuffer* out, bool countOnly)
+    : type_(type), expected_(expected), what_(std::move(what)), out_(out), countOnly_(countOnly) {}
 
 bool AsciiDataCheck::append(const char* text, size_t length) {
   if (length > kLongestNumber - numberLength_) {
@@ -57,6 +57,14 @@ bool AsciiDataCheck::endNumber(const char* begin, const char* end) {
 }
 
 bool AsciiDataCheck::take(const char* text, size_t length) {
+  if (countOnly_) {
+    for (size_t i = 0; i < length; ++i) {
+      const bool space = isXmlSpace(text[i]);
+      if (!space && !inWord_) ++count_;
+      inWord_ = !space;
+    }
+    return true;
+  }
   size_t i = 0;
   while (i < length) {
     if (isXmlSpace(text[i])) {

@@ -11,11 +11,12 @@ namespace varnel {
 // each one of the type (whole numbers in its range; floats within its
 // range, NaN and infinities allowed). `what` is what the count must fit,
 // for the failure line: "1283 numbers for dimensions 642 x 3". Given `out`,
-// each number is stored there in the type's width as it is read.
+// each number is stored there in the type's width as it is read. With
+// `countOnly` the words are counted and not read as numbers.
 class AsciiDataCheck : public GiftiDataCheck {
  public:
   AsciiDataCheck(const GiftiNumberType& type, long long expected, std::string what,
-                 GiftiDataBuffer* out = nullptr);
+                 GiftiDataBuffer* out = nullptr, bool countOnly = false);
   bool take(const char* text, size_t length) override;
   bool finish() override;
 
@@ -30,6 +31,8 @@ class AsciiDataCheck : public GiftiDataCheck {
   long long expected_;
   std::string what_;
   GiftiDataBuffer* out_;
+  bool countOnly_;
+  bool inWord_ = false;  // when only counting
   long long count_ = 0;
   char number_[kLongestNumber];
   size_t numberLength_ = 0;

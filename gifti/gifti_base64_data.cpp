@@ -46,13 +46,14 @@ struct Base64DataCheck::Inflater {
 };
 
 Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::string what,
-                                 GiftiDataBuffer* out)
+                                 GiftiDataBuffer* out, bool countOnly)
     : expected_(expectedBytes),
       compressed_(compressed),
       what_(std::move(what)),
-      out_(out),
+      out_(countOnly ? nullptr : out),
+      countOnly_(countOnly),
       piece_(new unsigned char[kPieceBytes]) {
-  if (compressed_) inflater_ = std::make_unique<Inflater>();
+  if (compressed_ && !countOnly_) inflater_ = std::make_unique<Inflater>();
 }
 
 Base64DataCheck::~Base64DataCheck() = default;
@@ -64,6 +65,14 @@ bool Base64DataCheck::take(const char* text, size_t length) {
   };
   for (size_t i = 0; i < length; ++i) {
     // The common case first: whole groups of four, without white space or "=".
+    if (sextets_ == 0 && !ended_ && countOnly_) {
+      const size_t from = i;
+      for (; i + 4 <= length; i += 4) {
+        if ((sextetAt(i) | sextetAt(i + 1) | sextetAt(i + 2) | sextetAt(i + 3)) < 0) break;
+      }
+      decoded_ += static_cast<long long>((i - from) / 4 * 3);
+      if (i >= length) break;
+    }
     if (sextets_ == 0 && !ended_) {
       for (; i + 4 <= length; i += 4) {
         const int a = sextetAt(i), b = sextetAt(i + 1), c = sextetAt(i + 2), d = sextetAt(i + 3);
@@ -111,6 +120,7 @@ bool Base64DataCheck::take(const char* text, size_t length) {
 }
 
 bool Base64DataCheck::putBytes(const unsigned char* bytes, int count) {
+  if (countOnly_) return true;
   if (pieceLength_ + static_cast<size_t>(count) > kPieceBytes && !flushPiece()) return false;
   std::memcpy(piece_.get() + pieceLength_, bytes, static_cast<size_t>(count));
   pieceLength_ += static_cast<size_t>(count);
@@ -118,6 +128,7 @@ bool Base64DataCheck::putBytes(const unsigned char* bytes, int count) {
 }
 
 bool Base64DataCheck::flushPiece() {
+  if (countOnly_) return true;
   const bool passed = compressed_ ? inflatePiece() : keepPiece();
   pieceLength_ = 0;
   return passed;
@@ -199,6 +210,7 @@ bool Base64DataCheck::inflatePiece() {
 bool Base64DataCheck::finish() {
   if (sextets_ + padding_ > 0) return fail("Base64 data cut short inside a group of four");
   if (!flushPiece()) return false;
+  if (countOnly_ && compressed_) return true;
   if (!compressed_) {
     if (decoded_ == expected_) return true;
     return fail(formatText("Base64 data of %lld bytes for %s, which take %lld", decoded_,

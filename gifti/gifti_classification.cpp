@@ -31,13 +31,12 @@ GiftiImportKind classifyGiftiImage(const gifti_image& image) {
   return GiftiImportKind::Unsupported;
 }
 
-bool giftiImportTakesArray(GiftiImportKind kind, int index) {
+bool giftiImportTakesEveryArray(GiftiImportKind kind) {
   switch (kind) {
-    case GiftiImportKind::Surface:
-      return index < 2;
     case GiftiImportKind::TimeCourse:
     case GiftiImportKind::SurfaceMap:
       return true;
+    case GiftiImportKind::Surface:
     case GiftiImportKind::Patches:
     case GiftiImportKind::Unsupported:
       break;

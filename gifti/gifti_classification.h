@@ -24,10 +24,9 @@ std::set<int> giftiIntentSet(const gifti_image& image);
 // set holds decides, whatever else the file contains.
 GiftiImportKind classifyGiftiImage(const gifti_image& image);
 
-// Whether the import of that kind takes the values of array `index`
-// (from 0): a surface its first two arrays (the labels that colour it have
-// a known intent), a time course and maps every array; patches only arrays
-// of the label and node-index intents.
-bool giftiImportTakesArray(GiftiImportKind kind, int index);
+// Whether the import of that kind takes the values of every array whatever
+// its intent: a time course and maps do; a surface and patches take only
+// arrays of the intents they look for.
+bool giftiImportTakesEveryArray(GiftiImportKind kind);
 
 }  // namespace varnel

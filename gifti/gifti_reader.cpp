@@ -287,15 +287,18 @@ void FileReader::startData() {
     buffer_ = std::make_unique<GiftiDataBuffer>(static_cast<size_t>(array_.byteCount));
     out = buffer_.get();
   }
+  // A header needs no data: only what shows without decoding them is checked.
+  const bool countOnly = depth_ == GiftiReadDepth::Header;
   switch (array_.encoding) {
     case GIFTI_ENCODING_ASCII:
-      data_ = std::make_unique<AsciiDataCheck>(array_.numbers, array_.valueCount, dims, out);
+      data_ =
+          std::make_unique<AsciiDataCheck>(array_.numbers, array_.valueCount, dims, out, countOnly);
       break;
     case GIFTI_ENCODING_B64BIN:
-      data_ = std::make_unique<Base64DataCheck>(array_.byteCount, false, ofType, out);
+      data_ = std::make_unique<Base64DataCheck>(array_.byteCount, false, ofType, out, countOnly);
       break;
     case GIFTI_ENCODING_B64GZ:
-      data_ = std::make_unique<Base64DataCheck>(array_.byteCount, true, ofType, out);
+      data_ = std::make_unique<Base64DataCheck>(array_.byteCount, true, ofType, out, countOnly);
       break;
     default:
       // External data were read with the attributes; the text is not read.

@@ -11,8 +11,9 @@ enum class GiftiReadDepth {
   // Elements, attributes, metadata, label tables and coordinate systems; the
   // data are passed over and external data files are not looked at.
   Structure,
-  // The same, with every data block checked against its dimensions and each
-  // external data file against its size; no data are kept.
+  // The same, with what shows without decoding the data checked against the
+  // dimensions: the count of ASCII numbers, the length of Base64 text (that
+  // of compressed data cannot show) and the size of each external file.
   Header,
   // Everything, the data decoded into the arrays.
   Data,

@@ -72,6 +72,20 @@ bool timeCourseFromImage(const gifti_image& image, const std::string& giftiPath,
   m.HeaderFlag = 1;
   m.FileName = nameWithSuffix(giftiPath, ".mtc");
   const size_t perVolume = static_cast<size_t>(vertices);
+  // 32-bit float arrays are taken where they stand: the image outlives the model.
+  bool floats = true;
+  for (int i = 0; i < arrays; ++i) {
+    const giiDataArray& array = *image.darray[i];
+    floats = floats && array.datatype == NIFTI_TYPE_FLOAT32 &&
+             array.nvals >= static_cast<long long>(perVolume);
+  }
+  if (floats) {
+    for (int i = 0; i < arrays; ++i) {
+      m.VolumeViews.push_back(static_cast<const float*>(image.darray[i]->data));
+    }
+    model = std::move(m);
+    return true;
+  }
   std::vector<float> volume;
   try {
     m.Data.resize(static_cast<size_t>(total));

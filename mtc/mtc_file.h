@@ -22,9 +22,21 @@ struct MTCFile {
   int8_t HeaderFlag = 0;
   // Volume-major: the value of vertex k in volume v is Data[v * NrOfVertices + k].
   std::vector<float> Data;
+  // Or, with Data empty, volume v is NrOfVertices values at VolumeViews[v],
+  // held by whoever made the model (an import's GIFTI image) for its lifetime.
+  std::vector<const float*> VolumeViews;
   std::string FileName;
 };
 
 inline constexpr int32_t kMTCNotObtained = -1;
+
+// The values of volume v, wherever the model holds them; null past its volumes.
+inline const float* mtcVolume(const MTCFile& model, size_t v) {
+  if (!model.VolumeViews.empty()) {
+    return v < model.VolumeViews.size() ? model.VolumeViews[v] : nullptr;
+  }
+  const size_t vertices = model.NrOfVertices > 0 ? static_cast<size_t>(model.NrOfVertices) : 0;
+  return (v + 1) * vertices <= model.Data.size() ? model.Data.data() + v * vertices : nullptr;
+}
 
 }  // namespace varnel

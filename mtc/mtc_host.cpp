@@ -119,7 +119,10 @@ bool mtcFileToHost(const MTCFile& model) {
   const int32_t nVol = model.NrOfVolumes;
   const size_t vertices = nV > 0 ? static_cast<size_t>(nV) : 0;
   const size_t volumes = nVol > 0 ? static_cast<size_t>(nVol) : 0;
-  if (!validCounts(nV, nVol) || model.Data.size() < vertices * volumes) {
+  bool held = validCounts(nV, nVol);
+  for (size_t v = 0; held && vertices > 0 && v < volumes; ++v)
+    held = mtcVolume(model, v) != nullptr;
+  if (!held) {
     ktLogText("The mesh time course holds fewer values than its counts announce.");
     return false;
   }
@@ -152,7 +155,7 @@ bool mtcFileToHost(const MTCFile& model) {
   for (size_t first = 0; first < vertices; first += kVertexBlock) {
     const size_t last = std::min(first + kVertexBlock, vertices);
     for (size_t v = 0; v < volumes; ++v) {
-      const float* volume = model.Data.data() + v * vertices;
+      const float* volume = mtcVolume(model, v);
       for (size_t k = first; k < last; ++k) table[k][v] = volume[k];
     }
   }

@@ -20,6 +20,7 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
   if (!mtcFileToHost(model)) return false;
   // The host holds the values now; the report needs only the header.
   model.Data = std::vector<float>();
+  model.VolumeViews.clear();
   if (printToLogtab) reportMTCHeader(model, false, true);
 
   // A host may answer without having written the file: what counts is the file.

@@ -56,11 +56,9 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
   if (!data) return false;
   const GiftiImportKind importKind = classifyGiftiImage(*data);
   // An intent the reader does not know is refused only where its values would be taken.
-  for (const GiftiUnknownIntent& array : unknown) {
-    if (giftiImportTakesArray(importKind, array.array)) {
-      ktLogText(unknownIntentLine(*dataPath, array));
-      return false;
-    }
+  if (!unknown.empty() && giftiImportTakesEveryArray(importKind)) {
+    ktLogText(unknownIntentLine(*dataPath, unknown.front()));
+    return false;
   }
   reportGiftiHeader(data.get(), false, true, *dataPath);
   // An unreadable colours file leaves the surface without colours; only its

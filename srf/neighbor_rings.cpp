@@ -55,6 +55,31 @@ class PairSearch {
   size_t firstUnused_ = 1;
 };
 
+// The same walk for the few pairs of a usual vertex: a scan of them all is
+// quicker there than sorting them.
+constexpr size_t kFewPairs = 16;
+
+void walkFewPairs(const CornerPairs::Pair* pairs, size_t count, int32_t* list) {
+  bool used[kFewPairs] = {true};
+  int32_t current = list[1];
+  for (size_t entry = 2; entry < count; ++entry) {
+    size_t found = 0;
+    for (size_t i = 1; i < count && found == 0; ++i) {
+      if (!used[i] && (pairs[i].first == current || pairs[i].second == current)) found = i;
+    }
+    if (found != 0) {
+      used[found] = true;
+      current = pairs[found].first == current ? pairs[found].second : pairs[found].first;
+    } else {
+      // Stuck: go on from the first unused pair, left unused so it is followed next.
+      size_t first = 1;
+      while (used[first]) ++first;
+      current = pairs[first].first;
+    }
+    list[entry] = current;
+  }
+}
+
 }  // namespace
 
 CornerPairs cornerPairs(size_t vertexCount, const std::vector<int32_t>& triangles) {
@@ -91,6 +116,10 @@ NeighborLists neighborRings(size_t vertexCount, const std::vector<int32_t>& tria
     if (count == 1) continue;
     list[1] = pairs[0].second;
     if (count == 2) continue;
+    if (count <= kFewPairs) {
+      walkFewPairs(pairs, count, list);
+      continue;
+    }
     search.reset(pairs, count);
     int32_t current = list[1];
     for (size_t entry = 2; entry < count; ++entry) {

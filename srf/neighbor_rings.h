@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "srf/srf_file.h"
@@ -15,8 +18,24 @@ struct CornerPairs {
   struct Pair {
     int32_t first, second;
   };
+  // Every pair is written once the list is made: its room is not cleared first.
+  template <class T>
+  struct Uncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Uncleared<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  };
   std::vector<size_t> offsets;
-  std::vector<Pair> pairs;
+  std::vector<Pair, Uncleared<Pair>> pairs;
 };
 
 // Every triangle index must lie in 0 to vertexCount-1.

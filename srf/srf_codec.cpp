@@ -95,11 +95,27 @@ bool encodeSRFFile(const SRFFile& m, const std::string& path) {
   ok = ok && writeColor(out, m.ConvexColor) && writeColor(out, m.ConcaveColor) &&
        out.writeArray(m.VertexColors.data(), nV);
   // A surface taken from the host has no neighbour lists: its vertices get empty ones.
+  // Each count and list goes into a piece that is written whole.
+  std::vector<int32_t> piece;
+  constexpr size_t kPiece = 1 << 16;
+  piece.reserve(kPiece);
   for (size_t v = 0; ok && v < nV; ++v) {
     const size_t count = v < m.Neighbors.vertexCount() ? m.Neighbors.count(v) : 0;
-    ok = out.writeValue(static_cast<int32_t>(count)) &&
-         (count == 0 || out.writeArray(m.Neighbors.list(v), count));
+    if (piece.size() + 1 + count > kPiece) {
+      ok = out.writeArray(piece.data(), piece.size());
+      piece.clear();
+    }
+    piece.push_back(static_cast<int32_t>(count));
+    if (count > kPiece) {
+      ok = ok && out.writeArray(piece.data(), piece.size()) &&
+           out.writeArray(m.Neighbors.list(v), count);
+      piece.clear();
+    } else if (count > 0) {
+      const int32_t* list = m.Neighbors.list(v);
+      piece.insert(piece.end(), list, list + count);
+    }
   }
+  ok = ok && out.writeArray(piece.data(), piece.size());
   ok = ok && out.writeArray(m.Triangles.data(), 3 * nT) && out.writeValue(m.NrOfStripElements) &&
        out.writeArray(m.StripElements.data(), nS);
   return ok && out.commit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -45,15 +46,17 @@ std::unique_ptr<TimeCourseDocument> newDocument(int32_t volumes) {
   document->surface = surface;
   document->header.nrOfVertices = vertices;
   document->header.nrOfVolumes = volumes;
+  const size_t count = static_cast<size_t>(vertices) * static_cast<size_t>(volumes);
+  document->values.reset(static_cast<float*>(std::calloc(count > 0 ? count : 1, sizeof(float))));
+  if (!document->values) return nullptr;
   try {
-    document->values.assign(static_cast<size_t>(vertices) * static_cast<size_t>(volumes), 0.0f);
     // Never empty, so that the table handed out is never null.
     document->table.reserve(static_cast<size_t>(vertices) + 1);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   for (int32_t k = 0; k < vertices; ++k) {
-    document->table.push_back(document->values.data() +
+    document->table.push_back(document->values.get() +
                               static_cast<size_t>(k) * static_cast<size_t>(volumes));
   }
   return document;
@@ -145,10 +148,30 @@ bool saveTimeCourse(const std::string& path) {
   header.SegmentOffset = document->segmentOffset;
   header.HeaderFlag = static_cast<int8_t>(h.headerFlag);
   float* const* table = document->table.data();
+  // The file is volume after volume, the table vertex after vertex: a few
+  // volumes are gathered in one pass over the vertices.
+  constexpr int32_t kBlock = 16;
+  const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
+  std::vector<float> block;
+  int32_t blockStart = -1;
   const bool saved = varnel::encodeMTCFile(
       header,
       [&](int32_t volume, float* values) {
-        for (int32_t k = 0; k < h.nrOfVertices; ++k) values[k] = table[k][volume];
+        const int32_t start = volume - volume % kBlock;
+        const int32_t count = std::min(kBlock, h.nrOfVolumes - start);
+        if (start != blockStart) {
+          block.resize(vertices * kBlock);
+          for (size_t k = 0; k < vertices; ++k) {
+            // The rows lie far apart: ask for one ahead of its turn.
+            if (k + 16 < vertices) __builtin_prefetch(table[k + 16] + start);
+            const float* from = table[k] + start;
+            for (int32_t b = 0; b < count; ++b)
+              block[static_cast<size_t>(b) * vertices + k] = from[b];
+          }
+          blockStart = start;
+        }
+        std::copy_n(block.data() + static_cast<size_t>(volume - start) * vertices, vertices,
+                    values);
       },
       path);
   if (saved) putText(document->header.mtcFileName, path);

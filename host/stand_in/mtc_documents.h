@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ struct TimeCourseDocument {
   int32_t hrf = 0;
   float hrfDelta = 0.0f, hrfTau = 0.0f;
   int32_t segmentSize = 0, segmentOffset = 0;
-  std::vector<float> values;  // vertex-major: vertex k's volumes from k * volumes on
+  // Vertex-major: vertex k's volumes from k * volumes on. Zeroed by calloc,
+  // whose fresh pages need no clearing: a large table costs what is written.
+  std::unique_ptr<float, void (*)(void*)> values{nullptr, std::free};
   std::vector<float*> table;  // one entry per vertex into values
 };
 

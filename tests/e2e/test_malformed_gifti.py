@@ -109,14 +109,30 @@ CASES = [
 ]
 
 
+# A header print decodes no data: what only decoding shows (a compressed stream, the numbers
+# themselves) is found by an import.
+SEEN_BY_IMPORT_ONLY = {
+    'GZip stream cut short', 'GZip stream with a bad checksum',
+    'FLOAT64 on compressed float32 bytes', 'ASCII integer beyond 32 bits',
+    'ASCII integer with a fraction',
+}
+
+
 class RefusedBeforeGifticlib(VarnelTestCase):
-    def assertRefused(self, gifti, problem):
-        """Import and print both fail with the line that names the file, and write nothing."""
+    def assertRefused(self, gifti, problem, by_print=True):
+        """Import and print both fail with the line that names the file, and write nothing;
+        a print that cannot see the problem reports the header."""
         stem = gifti[:gifti.rindex('.')]
         line = re.escape(f'GIFTI file {gifti}, ') + problem
         for command in (['import', '--report'], ['print', '--to-file']):
             with self.subTest(command[0], file=os.path.basename(gifti)):
                 result = varnel(*command, gifti)
+                if command[0] == 'print' and not by_print:
+                    self.assertStatus(result, 0)
+                    self.assertIn('GIfTI filename', result.stdout)
+                    self.assertTrue(os.path.exists(stem + '_info.txt'))
+                    os.remove(stem + '_info.txt')
+                    continue
                 self.assertStatus(result, 1)
                 self.assertRegex(result.stdout.splitlines()[-1], f'^{line}$')
                 self.assertNotIn('GIfTI filename', result.stdout)
@@ -135,7 +151,7 @@ class RefusedBeforeGifticlib(VarnelTestCase):
                 gifti = self.path(re.sub(r'\W+', '_', name) + '.surf.gii')
                 with open(gifti, 'w') as f:
                     f.write(changed)
-                self.assertRefused(gifti, problem)
+                self.assertRefused(gifti, problem, by_print=name not in SEEN_BY_IMPORT_ONLY)
 
     def test_one_changed_byte_in_an_exported_surface(self):
         srf = self.path('S1_LH.srf')

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "import_test_images.h"
+#include "mtc/gifti_mtc_input.h"
 #include "mtc/mtc_codec.h"
 #include "mtc_test_support.h"
 
@@ -166,6 +167,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoVertices", [] { return makeImage({series({})}); },
                     "The volume 1 array holds no values."}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Float arrays are not copied: the model sees them where the image holds
+// them; other types are converted into the model's own values.
+TEST_F(TimeCourseImport, FloatVolumesAreTheImagesOwnValues) {
+  GiftiImagePtr floats = makeImage({series({1, 2, 3}), series({4, 5, 6})});
+  MTCFile model;
+  std::string problem;
+  ASSERT_TRUE(timeCourseFromImage(*floats, path("f.time.gii"), model, problem)) << problem;
+  EXPECT_TRUE(model.Data.empty());
+  ASSERT_EQ(model.VolumeViews.size(), 2u);
+  EXPECT_EQ(model.VolumeViews[1], floats->darray[1]->data);
+  EXPECT_EQ(mtcVolume(model, 1)[2], 6.0f);
+
+  GiftiImagePtr mixed = makeImage({series({1, 2, 3}), series({4, 5, 6}, NIFTI_TYPE_FLOAT64)});
+  ASSERT_TRUE(timeCourseFromImage(*mixed, path("m.time.gii"), model, problem)) << problem;
+  EXPECT_TRUE(model.VolumeViews.empty());
+  EXPECT_EQ(model.Data, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(mtcVolume(model, 2), nullptr);
+}
 
 TEST_F(TimeCourseImport, AMissingArrayIsRefusedByItsNumber) {
   openSurfaceOfVertices(path("S.srf"), 4);
