@@ -56,6 +56,11 @@ target_compile_definitions(ardanis_host_without_version PRIVATE ARDANIS_HOST_WIT
 
 install(TARGETS varnel_plugin RUNTIME DESTINATION plugins)
 install(TARGETS ardanis_host RUNTIME DESTINATION .)
+# The manual beside the plug-in, where its help file and ArdanisKT.exe --help name it.
+install(DIRECTORY VarnelHelp DESTINATION plugins)
+add_custom_command(TARGET varnel_plugin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/VarnelHelp
+          $<TARGET_FILE_DIR:varnel_plugin>/VarnelHelp)
 
 if(VARNEL_BUILD_TESTS)
   enable_testing()

@@ -6,12 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "core/run_files.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
 #include <sys/stat.h>
-static int processId() { return _getpid(); }
 // Windows' C runtime does not take fopen's "x": create exclusively by hand.
 static std::FILE* createNewFile(const std::string& path) {
   const int fd =
@@ -22,8 +22,6 @@ static std::FILE* createNewFile(const std::string& path) {
   return file;
 }
 #else
-#include <unistd.h>
-static int processId() { return static_cast<int>(getpid()); }
 // "x": never write through a file that is already there.
 static std::FILE* createNewFile(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
 #endif
@@ -55,10 +53,13 @@ bool BinaryFileReader::readBytes(void* target, uint64_t bytes) {
 std::string temporaryPathBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path target(path);
-  // Unique per process and call, so parallel writers of one target never clash.
-  const std::string name =
-      ".varnel-" + std::to_string(processId()) + "-" + std::to_string(counter++) + ".tmp";
-  return (target.parent_path() / name).string();
+  // Unique per machine, process and call, so parallel writers of one target
+  // never clash; entered before it is made, so an interrupted run can take it
+  // away.
+  const std::string name = runFilePrefix() + "-" + std::to_string(counter++) + ".tmp";
+  const std::string temporary = (target.parent_path() / name).string();
+  registerTemporaryFile(temporary, path);
+  return temporary;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path)

@@ -3,8 +3,10 @@
 
 namespace varnel {
 
-// What a header report written to a file is named with.
-constexpr const char* kHeaderReportSuffix = "_info.txt";
+// The outputs named after an input beside the GIFTI suffixes of its kind: the
+// header report's text file and a surface's curvature colours.
+inline constexpr const char* kReportSuffix = "_info.txt";
+inline constexpr const char* kSurfaceColoursSuffix = ".label.gii";
 
 // The path without everything from its last "." on. Folders count: the last
 // "." may lie in a folder name. A null or empty path gives "''".

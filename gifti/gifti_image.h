@@ -21,6 +21,10 @@ struct GiftiImageDeleter {
   }
 };
 
+// gifticlib's own notes on standard error say nothing our check and messages
+// do not, and some are wrong (a time series "should be" a point set).
+inline void quietGiftiLibrary() { gifti_set_verb(0); }
+
 // A GIFTI image of the library's that is freed with the library's own call.
 using GiftiImagePtr = std::unique_ptr<gifti_image, GiftiImageDeleter>;
 

@@ -9,6 +9,7 @@ namespace varnel {
 
 bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                     std::string& problem) {
+  quietGiftiLibrary();
   problem.clear();
   read = GiftiFileRead{};
   // Only a regular file is read at all: a FIFO would never end.

@@ -36,6 +36,7 @@ bool endsWithClosingTag(const std::string& path) {
 }  // namespace
 
 bool writeGiftiImage(gifti_image& image, const std::string& path) {
+  quietGiftiLibrary();
   const std::string temporary = temporaryPathBeside(path);
   const bool written = gifti_write_image(&image, temporary.c_str(), 1) == 0;
   if (!written || !endsWithClosingTag(temporary)) {

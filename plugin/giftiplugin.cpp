@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/text_format.h"
+#include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
 #include "plugin/export_dispatcher.h"
 #include "plugin/import_dispatcher.h"
@@ -80,6 +81,7 @@ giftiplugin::~giftiplugin() = default;
 bool giftiplugin::initPlugin() {
   try {
     initialized = false;
+    quietGiftiLibrary();
     if (!bindHostCallbacks()) return false;
     int major = 0, minor = 0, release = 0;
     ktGetVersionOfArdanisKT(&major, &minor, &release);

@@ -2,8 +2,8 @@
 # Installs the Debian packages a job needs, when missing.
 #   install-deps.sh build   building and running the plug-in and varnel
 #   install-deps.sh test    the above, and the tests with the GIFTI peers they check against,
-#                           the browser that opens the manual, and Nipype with the Slurm
-#                           daemons its workflow tests run on
+#                           the browser that opens the manual, man for the man page, and
+#                           Nipype with the Slurm daemons its workflow tests run on
 #   install-deps.sh bench   the above, and Google Benchmark
 #   install-deps.sh windows the test set, and the Windows cross-build with Wine to test it
 set -euo pipefail
@@ -18,6 +18,7 @@ test=(
   gifti-bin connectome-workbench
   chromium python3-pil
   python3-nipype slurm-wlm munge
+  man-db
 )
 bench=(libbenchmark-dev)
 # dpkg-dev unpacks the Debian sources of the Windows dependencies; clang builds

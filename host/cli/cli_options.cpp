@@ -20,7 +20,10 @@ class Arguments {
   std::string take() { return argv_[next_++]; }
   std::string value(const std::string& option) {
     if (done()) throw UsageError(option + " needs a value");
-    return take();
+    std::string text = take();
+    // An empty text from a shell variable that was never set names nothing.
+    if (text.empty()) throw UsageError(option + " needs a value, not an empty text");
+    return text;
   }
 
  private:
@@ -78,10 +81,8 @@ std::string typeWords(const char* separator, const char* lastSeparator) {
 bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
   if (arg == "--output-dir") {
     o.outputDir = args.value(arg);
-    if (o.outputDir.empty()) throw UsageError("--output-dir needs a folder");
   } else if (arg == "--written") {
     o.writtenFile = args.value(arg);
-    if (o.writtenFile.empty()) throw UsageError("--written needs a file name");
   } else if (arg == "--jobs" || arg == "-j") {
     o.jobs = parseJobs(arg, args.value(arg));
   } else if (arg == "--surface") {
@@ -135,16 +136,19 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
       if (arg == "--no-log") return setFlag(o.toLog, false);
       return parseCurrent(arg, args, o);
     case Command::Export:
-      if (arg == "--colors") return setFlag(o.exportColors, true);
+      if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
       return parseCurrent(arg, args, o);
     case Command::Import:
-      if (arg == "--colors") return takeValue(o.colorsFile, arg, args);
+      if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);
       if (arg == "--reverse-winding") return setFlag(o.reverseWinding, true);
       if (arg == "--report") return setFlag(o.report, true);
       if (arg == "--open") return setFlag(o.open, true);
       if (arg == "--mesh") return takeValue(o.meshFile, arg, args);
       if (arg == "--df") return takeNumber(o.dfAnswers, arg, args);
+      return false;
+    case Command::Show:
+      if (arg == "--json") return setFlag(o.json, true);
       return false;
     case Command::Exec:
       if (arg == "--answer") {
@@ -162,8 +166,8 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
 }
 
 void checkCommand(const Options& o) {
-  const bool takesFiles =
-      o.command == Command::Print || o.command == Command::Export || o.command == Command::Import;
+  const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
+                          o.command == Command::Import || o.command == Command::Show;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
     if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
@@ -176,7 +180,8 @@ void checkCommand(const Options& o) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
   }
   if (!o.outputDir.empty()) {
-    if (!takesFiles) throw UsageError("--output-dir goes with print, export and import");
+    if (!takesFiles || o.command == Command::Show)
+      throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
   }
@@ -199,11 +204,9 @@ void checkCommand(const Options& o) {
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-  static const std::map<std::string, Command> kCommands = {{"print", Command::Print},
-                                                           {"export", Command::Export},
-                                                           {"import", Command::Import},
-                                                           {"info", Command::Info},
-                                                           {"exec", Command::Exec}};
+  static const std::map<std::string, Command> kCommands = {
+      {"print", Command::Print}, {"export", Command::Export}, {"import", Command::Import},
+      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show}};
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;

@@ -10,7 +10,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, Version, Info, Print, Export, Import, Exec };
+enum class Command { Help, Version, Info, Print, Export, Import, Exec, Show };
 
 // What the command line asks for. Only the syntax is checked here; files are
 // checked one by one as they run, as the host's dialog would check them.
@@ -46,6 +46,8 @@ struct Options {
   bool open = false;
   std::vector<float> dfAnswers;
   std::string meshFile;
+  // show
+  bool json = false;
   // exec
   std::vector<std::pair<std::string, std::string>> assignments;
   std::vector<std::string> fileAnswers;

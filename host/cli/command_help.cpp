@@ -7,7 +7,8 @@ const char* const kIntro =
     R"(Runs the Varnel plug-in in a stand-in for the Ardanis KT host: converts
 cortex-surface files between the host's formats and GIFTI and prints header
 reports. The host log goes to standard output, each message box to standard
-error as "varnel: message: TEXT".
+error as "varnel: FILE: message: TEXT" ("varnel: message: TEXT" when no FILE
+runs).
 )";
 
 const char* const kCommandList = R"(
@@ -15,6 +16,7 @@ Commands (varnel COMMAND --help shows one):
   print FILE...         report the header of each .gii, .srf, .mtc, .smp or .poi file
   export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
+  show FILE...          show every field of each file, and a summary of its values
   info                  show the plug-in's texts as the host reads them
   exec NAME=VALUE...    run the plug-in once with exactly these host parameters
 )";
@@ -63,6 +65,9 @@ fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
+Stopped by Ctrl-C or a signal, varnel leaves no link or unfinished file
+behind. On a terminal, a run that lasts shows the file it writes on standard
+error.
 )";
 
 struct CommandText {
@@ -96,7 +101,7 @@ Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
 Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
 .time.gii, .smp to .func.gii, .poi to .label.gii.
 )",
-     R"(  --colors              also export a surface's colours as NAME.label.gii
+     R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
   --binary              ask for binary encoding (the plug-in writes ASCII all the same)
 )",
      true, true},
@@ -109,7 +114,7 @@ point set a surface (NAME.srf), time series a time course of the current
 surface (NAME.mtc), statistics surface maps (NAME.smp), labels patches of
 interest (NAME.poi). NAME is the file's name without its last extension.
 )",
-     R"(  --colors FILE.gii     take the surface's colours from this file
+     R"(  --colors FILE.gii     take the surface's colours from this file (also --colours)
   --reverse-winding     reverse the winding of every triangle
   --report              log the header report of what was made
   --open                let the host open, link or load the result
@@ -120,6 +125,22 @@ interest (NAME.poi). NAME is the file's name without its last extension.
   --mesh FILE.srf       the surface a patch import asks for
 )",
      false, true},
+    {Command::Show, "show",
+     R"(usage: varnel [GLOBAL OPTION...] show [--json] [--] FILE...
+)",
+     R"(
+Shows every field of each file, read by varnel itself rather than by the
+plug-in: a GIFTI file's arrays with their attributes, metadata, coordinate
+systems and label table; a surface's, time course's, maps' or patches' header
+and, for maps and patches, every map and patch. The values of each array, map
+or patch are summed up by count, minimum, maximum, mean and the count of
+values that are no finite number. Nothing is refused for what it holds: an
+intent varnel does not import is shown as it is read.
+)",
+     R"(  --json                the fields as JSON, for scripts: a list with one object per
+                        file, its keys the formats' own field names
+)",
+     false, false},
     {Command::Info, "info",
      R"(usage: varnel [GLOBAL OPTION...] info
 )",
@@ -148,9 +169,13 @@ std::string optionsOf(const CommandText& c) {
   return text;
 }
 
+std::string manualLine(const std::string& manual) {
+  return "\nThe manual, from tasks step by step to every message: " + manual + "\n";
+}
+
 }  // namespace
 
-std::string helpText(Command command) {
+std::string helpText(Command command, const std::string& manual) {
   for (const CommandText& c : kCommands) {
     if (c.command != command) continue;
     std::string text = std::string(c.usage) + c.about;
@@ -159,7 +184,7 @@ std::string helpText(Command command) {
     text += kHostDocuments;
     text += kGlobalOptions;
     if (command != Command::Info) text += kFilesAndStatus;
-    return text;
+    return text + manualLine(manual);
   }
   std::string text =
       std::string("usage: varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]\n\n") +
@@ -171,7 +196,7 @@ std::string helpText(Command command) {
   text += kHostDocuments;
   text += kGlobalOptions;
   text += kFilesAndStatus;
-  return text;
+  return text + manualLine(manual);
 }
 
 }  // namespace varnel_cli

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,18 +14,23 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "core/file_kinds.h"
-#include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
+#include "host/cli/failure_reasons.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
+#include "host/cli/interrupt_cleanup.h"
 #include "host/cli/output_folder.h"
 #include "host/cli/parallel_batch.h"
+#include "host/cli/planned_outputs.h"
+#include "host/cli/progress_line.h"
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
@@ -70,8 +76,22 @@ void openHostDocuments(const Options& o) {
   if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
 }
 
-const char* const kNoTerminalInBatch =
-    "a parallel batch cannot ask for the degrees of freedom on the terminal: give them with --df";
+// The distinct intents of a GIFTI file's arrays, by name, in file order; an
+// Intent name gifticlib does not know as the file gives it.
+std::vector<std::string> intentNames(const std::string& path) {
+  std::vector<std::string> names;
+  varnel::GiftiFileRead read;
+  std::string problem;
+  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Structure, read, problem)) return names;
+  for (int i = 0; i < read.image->numDA; ++i) {
+    std::string name = gifti_intent_to_string(read.image->darray[i]->intent);
+    for (const varnel::GiftiUnknownIntent& unknown : read.unknownIntents) {
+      if (unknown.array == i) name = unknown.name;
+    }
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
 
 bool standardInputIsTerminal() {
 #ifdef _WIN32
@@ -100,8 +120,9 @@ struct FileRun {
   const char* doneWord;
   // The FileTypeId of a FILE; `problem` set when the host would not take it.
   std::function<int(const std::string& file, std::string& problem)> check;
-  // Sets the parameters and answers of one run, for the path the plug-in is given.
-  std::function<void(int fileTypeId, const std::string& path)> prepare;
+  // Sets the parameters and answers of one run: the file dialogs' answers in
+  // the order they are asked, the FILE first, as the plug-in is given them.
+  std::function<void(int fileTypeId, const std::vector<std::string>& answers)> prepare;
   // After a run that succeeded.
   std::function<void()> after;
 };
@@ -118,9 +139,9 @@ class Session {
                          [](const std::string& file, std::string& problem) {
                            return printOrExportType(file, true, problem);
                          },
-                         [this](int type, const std::string& path) {
+                         [this](int type, const std::vector<std::string>& answers) {
                            setPrintParameters(type);
-                           ardanis::queueFileAnswer(path);
+                           ardanis::queueFileAnswer(answers[0]);
                          },
                          nullptr});
       case Command::Export:
@@ -129,9 +150,9 @@ class Session {
                          [](const std::string& file, std::string& problem) {
                            return printOrExportType(file, false, problem);
                          },
-                         [this](int type, const std::string& path) {
+                         [this](int type, const std::vector<std::string>& answers) {
                            setExportParameters(type);
-                           ardanis::queueFileAnswer(path);
+                           ardanis::queueFileAnswer(answers[0]);
                          },
                          nullptr});
       case Command::Import:
@@ -141,6 +162,7 @@ class Session {
       case Command::Help:
       case Command::Version:
       case Command::Info:
+      case Command::Show:
         break;
     }
     return 0;
@@ -166,6 +188,9 @@ class Session {
     ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
   }
 
+  // Whether a run writes beside the path it is given.
+  bool writes() const { return o_.command != Command::Print || o_.toFile; }
+
   bool execute() {
     const bool ok = plugin_.execute();
     ardanis::clearFileAnswers();
@@ -180,13 +205,16 @@ class Session {
     if (!document.empty()) watch.emplace(document);
     FileRecord record;
     record.input = document.empty() ? what : document;
-    takeLastHostText();
+    takeRunTexts();
+    ProgressLine progress(ProgressLine::wanted(o_.quiet));
+    progress.startRun(what, 1, 1);
     record.ok = execute();
+    progress.endRun();
     if (watch) record.written = watch->written();
     if (record.ok) {
       outcomes.succeeded();
     } else {
-      record.reason = takeLastHostText();
+      record.reason = mostSpecificReason(takeRunTexts());
       outcomes.failed(what, record.reason);
       if (record.reason.empty()) record.reason = "failed";
     }
@@ -215,19 +243,62 @@ class Session {
     return runOnce("the host's current " + o_.currentType, currentDocument());
   }
 
-  // The path the plug-in is handed for `file`: the file, or its link in the output folder.
-  std::string handedPath(const std::string& file) const {
-    if (o_.outputDir.empty()) return file;
-    return (std::filesystem::path(o_.outputDir) / std::filesystem::path(file).filename()).string();
-  }
-
   bool giftiInput(int type) const {
     return o_.command == Command::Import || type == varnel::kGiftiFileType;
   }
 
-  // One FILE of a batch, its failure line shown through `outcomes`.
-  FileRecord runFile(const FileRun& how, const std::string& file, OutputFolder* folder,
-                     FileOutcomes& outcomes) {
+  // What the command line gives besides the FILE for the dialogs of a run:
+  // the colours file and the mesh of an import, in the order they are asked.
+  std::vector<std::string> extraDialogPaths() const {
+    std::vector<std::string> paths;
+    if (o_.command != Command::Import) return paths;
+    if (!o_.colorsFile.empty()) paths.push_back(o_.colorsFile);
+    if (!o_.meshFile.empty()) paths.push_back(o_.meshFile);
+    return paths;
+  }
+
+  // Before the first run: the kind of every FILE, its outputs, and why one is
+  // not run (the host would not take it, or it would write what another writes).
+  struct PlannedRun {
+    int type = 0;
+    std::string handed;  // the path the plug-in is handed, before any handover
+    std::vector<std::string> outputs;
+    std::string refusal;  // said as it is
+    std::string failure;  // said as the FILE's failure
+  };
+  std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
+    std::vector<PlannedRun> runs(o_.files.size());
+    OutputClaims claims;
+    std::map<std::string, std::string> standIns;  // in the output folder, and whose
+    for (size_t i = 0; i < o_.files.size(); ++i) {
+      const std::string& file = o_.files[i];
+      PlannedRun& run = runs[i];
+      run.type = how.check(file, run.refusal);
+      if (!run.refusal.empty()) continue;
+      run.handed = folder != nullptr ? folder->pathFor(file) : file;
+      if (folder != nullptr) {
+        auto [taken, fresh] = standIns.emplace(run.handed, file);
+        std::error_code error;
+        if (!fresh && !std::filesystem::equivalent(taken->second, file, error)) {
+          run.refusal = file + " has the name of " + taken->second +
+                        ", whose outputs it would replace in " + o_.outputDir;
+          continue;
+        }
+      }
+      run.outputs = plannedOutputs(o_, run.type, file, run.handed);
+      for (const std::string& output : run.outputs) {
+        run.failure = outputNameProblem(output);
+        if (!run.failure.empty()) break;
+      }
+      if (run.failure.empty()) run.failure = claims.claim(file, run.outputs);
+    }
+    return runs;
+  }
+
+  // One FILE of a batch, the `index`th, its failure line shown through `outcomes`.
+  FileRecord runFile(const FileRun& how, size_t index, const PlannedRun& run, OutputFolder* folder,
+                     FileOutcomes& outcomes, ProgressLine& progress) {
+    const std::string& file = o_.files[index];
     FileRecord record;
     record.input = file;
     auto refuse = [&](const std::string& problem) {
@@ -235,34 +306,55 @@ class Session {
       record.reason = problem;
       return record;
     };
+    if (!run.refusal.empty()) return refuse(run.refusal);
+    if (!run.failure.empty()) {
+      outcomes.failed(file, run.failure);
+      record.reason = run.failure;
+      return record;
+    }
     std::string problem;
-    const int type = how.check(file, problem);
-    if (!problem.empty()) return refuse(problem);
     std::string path = file;
     if (folder != nullptr) {
-      path = folder->standIn(file, giftiInput(type), problem);
+      path = folder->standIn(file, giftiInput(run.type), problem);
       if (path.empty()) return refuse(problem);
-      if (path.size() > ardanis::kMaxDialogPath) {
-        folder->clear();
-        return refuse(path + " is longer than the host's file dialog can hand out (" +
-                      std::to_string(ardanis::kMaxDialogPath) + " characters)");
-      }
     }
+    std::vector<std::string> dialogPaths = {path};
+    for (const std::string& extra : extraDialogPaths()) dialogPaths.push_back(extra);
+    Handover handover;
+    if (!handOver(dialogPaths, handover, problem)) {
+      if (folder != nullptr) folder->clear();
+      return refuse(problem);
+    }
+    if (writes()) claimFolder(std::filesystem::path(path).parent_path());
     const OutputWatch watch(path);
-    takeLastHostText();
-    askedTheTerminal_ = false;
-    how.prepare(type, path);
-    const bool ok = execute();
+    takeRunTexts();
+    setCurrentFile(file);
+    std::vector<ShownPath> shown = {{handover.paths[0], file, false}};
+    for (size_t k = 1; k < dialogPaths.size(); ++k)
+      shown.push_back({handover.paths[k], dialogPaths[k], false});
+    if (!handover.folder.empty()) shown.push_back({handover.paths[0], path, true});
+    setShownPaths(shown);
+    questionWithoutTerminal_ = false;
+    how.prepare(run.type, handover.paths);
+    progress.startRun(file, index + 1, o_.files.size());
+    bool ok = false;
+    {
+      WorkingFolder there(handover.folder);
+      ok = execute();
+    }
+    progress.endRun();
     if (folder != nullptr) folder->clear();
-    std::string reason = takeLastHostText();
+    const std::vector<std::string> texts = takeRunTexts();
+    setCurrentFile("");
+    setShownPaths({});
     record.written = watch.written();
     record.ok = ok;
     if (ok) {
       outcomes.succeeded();
       if (how.after) how.after();
     } else {
-      if (askedTheTerminal_) reason = kNoTerminalInBatch;
-      outcomes.failed(file, reason);
+      const std::string reason = mostSpecificReason(texts);
+      outcomes.failed(file, reason, hintFor(reason, file));
       record.reason = reason.empty() ? "failed" : reason;
     }
     return record;
@@ -273,13 +365,15 @@ class Session {
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
+    const std::vector<PlannedRun> runs = plan(how, inFolder);
     std::vector<std::string> records;
+    ProgressLine progress(ProgressLine::wanted(o_.quiet));
     const size_t workers = batchWorkers(o_.jobs, o_.files.size());
     if (workers > 1) {
-      runInWorkers(how, inFolder, workers, outcomes, records);
+      runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {
-      for (const std::string& file : o_.files) {
-        records.push_back(recordLine(runFile(how, file, inFolder, outcomes)));
+      for (size_t i = 0; i < o_.files.size(); ++i) {
+        records.push_back(recordLine(runFile(how, i, runs[i], inFolder, outcomes, progress)));
       }
     }
     const int status = outcomes.finish();
@@ -288,33 +382,43 @@ class Session {
 
   // Each FILE in a worker process of its own, which runs it as above; the
   // parent knows beforehand what each run takes hold of.
-  void runInWorkers(const FileRun& how, OutputFolder* folder, size_t workers,
-                    FileOutcomes& outcomes, std::vector<std::string>& records) {
+  void runInWorkers(const FileRun& how, const std::vector<PlannedRun>& runs, OutputFolder* folder,
+                    size_t workers, FileOutcomes& outcomes, ProgressLine& progress,
+                    std::vector<std::string>& records) {
+    const size_t count = o_.files.size();
     ParallelBatch batch;
     batch.workers = workers;
-    batch.files = o_.files.size();
+    batch.files = count;
     batch.plan = [&](size_t index) {
-      const std::string& file = o_.files[index];
+      const PlannedRun& run = runs[index];
       BatchFile planned;
+      if (run.handed.empty()) return planned;
       std::error_code error;
-      const std::filesystem::path path = std::filesystem::absolute(handedPath(file), error);
-      planned.writeFolder = path.parent_path().string();
-      // Inputs that share the base of their output names run one after the other.
-      planned.holds.push_back(varnel::stripExtension(path.lexically_normal().string().c_str()));
-      std::string problem;
-      const int type = how.check(file, problem);
-      if (folder != nullptr && problem.empty()) {
-        folder->claim(file);
-        OutputFolder::Plan links = folder->plan(file, giftiInput(type));
-        planned.links = std::move(links.links);
-        for (const std::string& name : links.names) planned.holds.push_back("\n" + name);
+      planned.writeFolder =
+          std::filesystem::absolute(run.handed, error).parent_path().lexically_normal().string();
+      if (!run.failure.empty()) return planned;
+      // Two inputs whose GIFTI files name one data file link it by one name.
+      if (folder != nullptr) {
+        for (const std::string& name : folder->linkNames(o_.files[index], giftiInput(run.type)))
+          planned.holds.push_back("\n" + name);
+      }
+      for (const std::string& output : run.outputs) {
+        planned.holds.push_back(
+            std::filesystem::absolute(output, error).lexically_normal().string());
       }
       return planned;
     };
-    inWorker_ = true;
+    batch.startWorker = [] {
+      // The parent's progress line stays the parent's.
+      setBeforeOutput(nullptr);
+      startWorkerRunFiles();
+    };
     batch.run = [&](size_t index) {
+      inWorker_ = true;
       FileOutcomes own(how.doneWord);
-      const FileRecord record = runFile(how, o_.files[index], folder, own);
+      ProgressLine none(false);
+      const FileRecord record = runFile(how, index, runs[index], folder, own, none);
+      finishRunFiles();
       return std::make_pair(record.ok, recordLine(record));
     };
     batch.finished = [&](size_t index, const WorkerReport& report) {
@@ -329,8 +433,11 @@ class Session {
       outcomes.failed(record.input, record.reason);
       records.push_back(recordLine(record));
     };
+    batch.beforeShow = [&] { progress.endRun(); };
+    batch.awaiting = [&](size_t index) { progress.continueRun(o_.files[index], index + 1, count); };
+    progress.startRun(o_.files[0], 1, count);
     runParallelBatch(batch);
-    inWorker_ = false;
+    progress.endRun();
   }
 
   bool writeRecords(const std::vector<std::string>& records) const {
@@ -341,26 +448,30 @@ class Session {
     return false;
   }
 
+  std::string hintFor(const std::string& reason, const std::string& file) const {
+    HintFacts facts;
+    facts.hasSurface = ardanis::hasSurface();
+    facts.questionWithoutTerminal = questionWithoutTerminal_;
+    facts.terminalWithheld = questionWithoutTerminal_ && terminal_ && inWorker_;
+    facts.file = file;
+    if (hintNamesIntents(reason)) facts.intents = intentNames(file);
+    return reasonHint(reason, facts);
+  }
+
   // Every file gets the same --df answers, from the first; with none left the
   // terminal is asked, when there is one, but never by a worker of a batch.
   void answerQuestionsOfOneFile() {
     auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
-    const bool terminal = terminal_;
-    const bool inWorker = inWorker_;
-    bool& asked = askedTheTerminal_;
     ardanis::setFloatInputFallback(
-        [answers, terminal, inWorker, &asked](const std::string& prompt) -> std::optional<float> {
+        [this, answers](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {
             const float value = answers->front();
             answers->pop_front();
             return value;
           }
-          if (!terminal) return std::nullopt;
-          if (inWorker) {
-            asked = true;
-            return std::nullopt;
-          }
-          return askOnTerminal(prompt);
+          if (terminal_ && !inWorker_) return askOnTerminal(prompt);
+          questionWithoutTerminal_ = true;
+          return std::nullopt;
         });
   }
 
@@ -372,7 +483,7 @@ class Session {
       checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
     }
     return runFiles({"converted", importType,
-                     [this](int type, const std::string& path) {
+                     [this](int type, const std::vector<std::string>& answers) {
                        ardanis::clearParameters();
                        ardanis::setStringParameter("Command", "Import");
                        ardanis::setIntParameter("FileTypeId", type);
@@ -380,9 +491,7 @@ class Session {
                        ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
                        ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
-                       ardanis::queueFileAnswer(path);
-                       if (!o_.colorsFile.empty()) ardanis::queueFileAnswer(o_.colorsFile);
-                       if (!o_.meshFile.empty()) ardanis::queueFileAnswer(o_.meshFile);
+                       for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
                        answerQuestionsOfOneFile();
                      },
                      [this] {
@@ -426,7 +535,7 @@ class Session {
   // Whether standard input was a terminal when the command began.
   const bool terminal_ = standardInputIsTerminal();
   bool inWorker_ = false;
-  bool askedTheTerminal_ = false;
+  bool questionWithoutTerminal_ = false;
 };
 
 }  // namespace

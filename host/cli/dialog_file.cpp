@@ -30,11 +30,74 @@ std::string dialogFileProblem(const std::string& path, const std::string& extens
   if (!varnel::endsWithIgnoringCase(path, extension)) {
     return path + " is not " + kindOfExtension(extension);
   }
-  if (path.size() > ardanis::kMaxDialogPath) {
-    return path + " is longer than the host's file dialog can hand out (" +
-           std::to_string(ardanis::kMaxDialogPath) + " characters)";
-  }
   return "";
+}
+
+namespace {
+
+bool allFit(const std::vector<std::string>& paths) {
+  return std::all_of(paths.begin(), paths.end(),
+                     [](const std::string& p) { return p.size() <= ardanis::kMaxDialogPath; });
+}
+
+// The path with its folder's links resolved, so that ".." leads where it
+// should; the name itself stays, since the outputs are named after it.
+std::filesystem::path resolvedFolder(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path given(path);
+  const std::filesystem::path folder =
+      std::filesystem::canonical(given.has_parent_path() ? given.parent_path() : ".", error);
+  return error ? std::filesystem::path() : folder / given.filename();
+}
+
+}  // namespace
+
+bool handOver(const std::vector<std::string>& paths, Handover& handover, std::string& problem) {
+  handover = {"", paths};
+  if (allFit(paths)) return true;
+  std::vector<std::filesystem::path> resolved;
+  for (const std::string& path : paths) {
+    resolved.push_back(resolvedFolder(path));
+    if (resolved.back().empty()) {
+      problem = path + " cannot be found to hand it to the host";
+      return false;
+    }
+  }
+  // From the first path's folder up: the nearest gives it the shortest form.
+  for (std::filesystem::path folder = resolved.front().parent_path();;
+       folder = folder.parent_path()) {
+    std::vector<std::string> relative;
+    for (const std::filesystem::path& path : resolved)
+      relative.push_back(path.lexically_relative(folder).string());
+    if (allFit(relative)) {
+      handover = {folder.string(), relative};
+      return true;
+    }
+    if (folder == folder.parent_path()) break;
+  }
+  for (const std::string& path : paths) {
+    if (path.size() > ardanis::kMaxDialogPath) {
+      problem = path + " is longer than the host's file dialog can hand out (" +
+                std::to_string(ardanis::kMaxDialogPath) +
+                " characters), from any folder: use a shorter path";
+      break;
+    }
+  }
+  return false;
+}
+
+WorkingFolder::WorkingFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  std::error_code error;
+  before_ = std::filesystem::current_path(error);
+  if (!error) std::filesystem::current_path(folder, error);
+  if (error) before_.clear();
+}
+
+WorkingFolder::~WorkingFolder() {
+  if (before_.empty()) return;
+  std::error_code error;
+  std::filesystem::current_path(before_, error);
 }
 
 void checkDialogFile(const std::string& path, const std::string& extension) {

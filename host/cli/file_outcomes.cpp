@@ -4,9 +4,11 @@
 
 namespace varnel_cli {
 
-void FileOutcomes::failed(const std::string& file, const std::string& reason) {
+void FileOutcomes::failed(const std::string& file, const std::string& reason,
+                          const std::string& hint) {
   ++failed_;
   std::cerr << "varnel: " << file << ": " << (reason.empty() ? "failed" : reason) << '\n';
+  if (!hint.empty()) std::cerr << "varnel: " << file << ": " << hint << '\n';
 }
 
 void FileOutcomes::refused(const std::string& problem) {

@@ -13,8 +13,9 @@ class FileOutcomes {
   explicit FileOutcomes(std::string doneWord) : doneWord_(std::move(doneWord)) {}
 
   void succeeded() { ++done_; }
-  // A run of the plug-in that failed; `reason` is one line.
-  void failed(const std::string& file, const std::string& reason);
+  // A run of the plug-in that failed; `reason` is one line, and `hint`, when
+  // there is one, a line of varnel's own that follows it.
+  void failed(const std::string& file, const std::string& reason, const std::string& hint = "");
   // A file that was not run; `problem` names it ("S1.srf is a directory").
   void refused(const std::string& problem);
   // A run whose failure line, if any, is already shown.

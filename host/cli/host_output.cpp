@@ -1,5 +1,6 @@
 #include "host/cli/host_output.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "host/stand_in/ardanis_host.h"
@@ -7,7 +8,10 @@
 namespace varnel_cli {
 namespace {
 
-std::string lastText;
+std::vector<std::string> runTexts;
+std::vector<ShownPath> shownPaths;
+std::string currentFile;
+std::function<void()> beforeOutput;
 
 // "MTC file not saved:\nPATH" reads as one line with a blank for each line end.
 std::string oneLine(const std::string& text) {
@@ -28,25 +32,90 @@ std::string oneLine(const std::string& text) {
   return line;
 }
 
+// A path in a text stands after a blank, a quote or the start, and before a
+// blank, a quote, a closing mark or a full stop that ends the sentence.
+bool startsPath(const std::string& text, size_t at) {
+  return at == 0 || std::strchr(" \t\n\r'\"(", text[at - 1]) != nullptr;
+}
+
+bool endsPath(const std::string& text, size_t at) {
+  if (at >= text.size()) return true;
+  if (std::strchr(" \t\n\r'\"),:;", text[at]) != nullptr) return true;
+  return text[at] == '.' && (at + 1 == text.size() || std::strchr(" \t\n\r", text[at + 1]));
+}
+
+// The stem is followed by the suffix of an output: ".surf.gii", "_info.txt".
+bool endsStem(const std::string& text, size_t at) {
+  return at < text.size() && (text[at] == '.' || text[at] == '_');
+}
+
+std::string replaced(const std::string& text, const std::string& from, const std::string& to,
+                     bool (*ends)(const std::string&, size_t)) {
+  if (from.empty() || from == to) return text;
+  std::string out;
+  size_t done = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+    if (at < done || !startsPath(text, at) || !ends(text, at + from.size())) continue;
+    out.append(text, done, at - done);
+    out += to;
+    done = at + from.size();
+  }
+  out.append(text, done, std::string::npos);
+  return out;
+}
+
+std::string withoutExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+void keep(const std::string& text) {
+  runTexts.push_back(oneLine(text));
+  if (beforeOutput) beforeOutput();
+}
+
 }  // namespace
+
+std::string shownText(const std::string& text) {
+  std::string shown = text;
+  for (const ShownPath& path : shownPaths) {
+    shown = replaced(shown, path.handed, path.shown, endsPath);
+    if (path.stem) {
+      shown =
+          replaced(shown, withoutExtension(path.handed), withoutExtension(path.shown), endsStem);
+    }
+  }
+  return shown;
+}
 
 void showHostOutput(bool quiet) {
   ardanis::setLogListener([quiet](const std::string& text) {
-    lastText = text;
-    if (!quiet) std::cout << text << std::endl;
+    const std::string shown = shownText(text);
+    keep(shown);
+    if (!quiet) std::cout << shown << std::endl;
   });
   ardanis::setMessageListener([](const std::string& text) {
-    lastText = text;
-    std::cerr << "varnel: message: " << text << std::endl;
+    const std::string shown = shownText(text);
+    keep(shown);
+    std::cerr << "varnel: " << (currentFile.empty() ? "" : currentFile + ": ")
+              << "message: " << shown << std::endl;
   });
 }
 
-std::string takeLastHostText() {
-  std::string line = oneLine(lastText);
-  lastText.clear();
+void setShownPaths(std::vector<ShownPath> paths) { shownPaths = std::move(paths); }
+
+void setCurrentFile(const std::string& file) { currentFile = file; }
+
+void setBeforeOutput(std::function<void()> before) { beforeOutput = std::move(before); }
+
+std::vector<std::string> takeRunTexts() {
+  std::vector<std::string> texts;
+  texts.swap(runTexts);
   // The host keeps its log too; a batch would pile it up.
   ardanis::clearLog();
-  return line;
+  return texts;
 }
 
 }  // namespace varnel_cli

@@ -8,6 +8,7 @@
 
 #include "gifti/gifti_reader.h"
 #include "host/cli/cli_options.h"
+#include "host/cli/interrupt_cleanup.h"
 
 namespace fs = std::filesystem;
 
@@ -105,18 +106,13 @@ OutputFolder::OutputFolder(const std::string& folder) : folder_(folder) {
   if (!fs::is_directory(folder_, error)) {
     throw UsageError("--output-dir " + folder + " is not a folder varnel can make or use");
   }
+  claimFolder(folder_);
 }
 
 OutputFolder::~OutputFolder() { clear(); }
 
 bool OutputFolder::link(const fs::path& target, const fs::path& at, std::string& problem) {
-  std::error_code error;
-  fs::create_symlink(fs::absolute(target, error), at, error);
-  if (error) {
-    problem = "cannot put a link to " + target.string() + " into " + folder_.string() + ": " +
-              error.message();
-    return false;
-  }
+  if (!makeRunLink(target, at, problem)) return false;
   links_.push_back(at);
   return true;
 }
@@ -143,6 +139,10 @@ bool OutputFolder::linkExternalData(const std::string& input, std::string& probl
   return true;
 }
 
+std::string OutputFolder::pathFor(const std::string& input) const {
+  return (folder_ / fs::path(input).filename()).string();
+}
+
 std::string OutputFolder::standIn(const std::string& input, bool gifti, std::string& problem) {
   clear();
   const fs::path name = fs::path(input).filename();
@@ -154,7 +154,9 @@ std::string OutputFolder::standIn(const std::string& input, bool gifti, std::str
     return "";
   }
   names_[name.string()] = input;
-  if (!sameFile(at, input)) {
+  // Another run's link is in the way even when it leads to this input: that
+  // run takes it away when it ends.
+  if (isRunLink(at) || !sameFile(at, input)) {
     if (occupied(at)) {
       problem = at.string() + " is in the way: varnel puts a link to " + input + " there";
       return "";
@@ -168,31 +170,17 @@ std::string OutputFolder::standIn(const std::string& input, bool gifti, std::str
   return at.string();
 }
 
-void OutputFolder::claim(const std::string& input) {
-  names_.emplace(fs::path(input).filename().string(), input);
-}
-
-OutputFolder::Plan OutputFolder::plan(const std::string& input, bool gifti) const {
-  std::error_code error;
-  Plan plan;
-  const fs::path name = fs::path(input).filename();
-  plan.links.emplace_back((folder_ / name).string(), fs::absolute(input, error).string());
-  plan.names.push_back(name.string());
-  if (!gifti) return plan;
-  const fs::path inputFolder = fs::path(input).parent_path();
-  for (const fs::path& data : externalFilesInsideFolder(input)) {
-    plan.links.emplace_back((folder_ / data).string(),
-                            fs::absolute(inputFolder / data, error).string());
-    plan.names.push_back(data.begin()->string());
-  }
-  return plan;
+std::vector<std::string> OutputFolder::linkNames(const std::string& input, bool gifti) const {
+  std::vector<std::string> names = {fs::path(input).filename().string()};
+  if (!gifti) return names;
+  for (const fs::path& data : externalFilesInsideFolder(input))
+    names.push_back(data.begin()->string());
+  return names;
 }
 
 void OutputFolder::clear() {
   std::error_code error;
-  for (const fs::path& link : links_) {
-    if (fs::is_symlink(fs::symlink_status(link, error))) fs::remove(link, error);
-  }
+  for (const fs::path& link : links_) removeRunLink(link);
   links_.clear();
   // Innermost first; a folder that holds outputs now stays.
   std::sort(madeFolders_.begin(), madeFolders_.end(), [](const fs::path& a, const fs::path& b) {

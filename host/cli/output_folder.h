@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace varnel_cli {
@@ -23,21 +22,14 @@ class OutputFolder {
   // The path in the folder to hand the plug-in for `input`; empty, with
   // `problem` saying why, when there is none.
   std::string standIn(const std::string& input, bool gifti, std::string& problem);
+  // Where standIn puts the path for `input`.
+  std::string pathFor(const std::string& input) const;
   // Removes what standIn made for the last input.
   void clear();
 
-  // Gives `input` its name in the folder unless an earlier input has it, as
-  // standIn does; a worker then checks its input as the batch would.
-  void claim(const std::string& input);
-  struct Plan {
-    // The links standIn makes (where, then what they point at), the one
-    // named as the input first.
-    std::vector<std::pair<std::string, std::string>> links;
-    // The names in the folder they take, each the first part of a link's path there.
-    std::vector<std::string> names;
-  };
-  // What standIn makes for `input`, known before it runs.
-  Plan plan(const std::string& input, bool gifti) const;
+  // The names in the folder that standIn takes for `input` (the first part
+  // of each link's path there), known before it runs.
+  std::vector<std::string> linkNames(const std::string& input, bool gifti) const;
 
  private:
   bool linkExternalData(const std::string& input, std::string& problem);

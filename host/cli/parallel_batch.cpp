@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "host/cli/interrupt_cleanup.h"
+
 #ifdef _WIN32
 
 namespace varnel_cli {
@@ -113,12 +115,12 @@ class SignalCatch {
       sigaction(kForwardedSignals[i], &before_[i], nullptr);
     }
   }
-  // In a new worker: the handlers it had, and no pipe of the parent's.
+  // In a new worker: the handlers it had, and no pipe of the parent's; the
+  // signals stay blocked until it has taken its own files.
   void leave() {
     restore();
     closeFd(signalPipe[0]);
     closeFd(signalPipe[1]);
-    unblock();
   }
 
  private:
@@ -147,52 +149,6 @@ std::string howItEnded(int status) {
   }
   if (WIFEXITED(status)) return "ended with status " + std::to_string(WEXITSTATUS(status));
   return "ended";
-}
-
-void removeIfSymlinkTo(const std::string& link, const std::string& target) {
-  std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(link, error))) return;
-  if (fs::read_symlink(link, error) == fs::path(target) && !error) fs::remove(link, error);
-}
-
-// Whether a file name is that of a temporary file of process `pid` of this
-// machine: ".varnel-PID-N.tmp", or ".varnel-HOST-PID-N.tmp" where the name
-// carries the machine.
-bool temporaryFileOf(const std::string& name, pid_t pid) {
-  const std::string mark = ".varnel-", end = ".tmp";
-  if (name.size() <= mark.size() + end.size() || name.compare(0, mark.size(), mark) != 0 ||
-      name.compare(name.size() - end.size(), end.size(), end) != 0) {
-    return false;
-  }
-  std::string middle = name.substr(mark.size(), name.size() - mark.size() - end.size());
-  const size_t counter = middle.rfind('-');
-  if (counter == std::string::npos || counter + 1 == middle.size() ||
-      middle.find_first_not_of("0123456789", counter + 1) != std::string::npos) {
-    return false;
-  }
-  middle.erase(counter);
-  const std::string id = std::to_string(pid);
-  if (middle == id) return true;
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  return middle == std::string(host) + "-" + id;
-}
-
-void removeTemporaryFiles(const fs::path& folder, pid_t pid) {
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), last; !error && it != last; it.increment(error)) {
-    if (!temporaryFileOf(it->path().filename().string(), pid)) continue;
-    std::error_code ignored;
-    fs::remove(it->path(), ignored);
-  }
-}
-
-void removeLeftovers(const BatchFile& file, pid_t pid) {
-  for (const auto& [link, target] : file.links) removeIfSymlinkTo(link, target);
-  if (!file.writeFolder.empty()) removeTemporaryFiles(file.writeFolder, pid);
-  std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error);
-  if (!error) removeTemporaryFiles(temporary, pid);
 }
 
 // Three descriptors a worker: room for them, as far as the hard limit allows.
@@ -227,14 +183,12 @@ class BatchRun {
     if (signal_ == 0) return;
     // What finished is shown, what did not start is not; then the batch ends
     // as the signal would have ended it.
+    if (batch_.beforeShow) batch_.beforeShow();
     for (; shown_ < states_.size(); ++shown_) {
       if (states_[shown_].stage == FileState::Done) replay(states_[shown_]);
     }
+    // The handler from before takes away this process's own files, then ends it.
     signals.restore();
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_, &action, nullptr);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal_);
@@ -324,6 +278,8 @@ class BatchRun {
     for (FileState& other : states_) {
       for (int& fd : other.fds) closeFd(fd);
     }
+    if (batch_.startWorker) batch_.startWorker();
+    signals_->unblock();
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
     dup2(pipes[kOutput][1], STDOUT_FILENO);
@@ -417,7 +373,7 @@ class BatchRun {
       report.record = state.record.substr(1);
     } else {
       report.ending = howItEnded(status);
-      removeLeftovers(state.plan, state.pid);
+      removeLeftoversOf(state.pid, state.plan.writeFolder);
     }
   }
 
@@ -428,11 +384,14 @@ class BatchRun {
   }
 
   void showFinished() {
+    if (shown_ == states_.size() || states_[shown_].stage != FileState::Done) return;
+    if (batch_.beforeShow) batch_.beforeShow();
     while (shown_ < states_.size() && states_[shown_].stage == FileState::Done) {
       replay(states_[shown_]);
       if (signal_ == 0) batch_.finished(shown_, states_[shown_].report);
       ++shown_;
     }
+    if (shown_ < states_.size() && signal_ == 0 && batch_.awaiting) batch_.awaiting(shown_);
   }
 
   const ParallelBatch& batch_;

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace varnel_cli {
@@ -19,15 +18,12 @@ size_t batchWorkers(int jobs, size_t files);
 
 // One input of a batch, as the parent of the workers knows it.
 struct BatchFile {
-  // What its run takes hold of (link names in an output folder, the base of
-  // its output names); a file does not start while a worker that holds one of
-  // them runs, and files start in the order given.
+  // What its run takes hold of (link names in an output folder, its outputs);
+  // a file does not start while a worker that holds one of them runs, and
+  // files start in the order given.
   std::vector<std::string> holds;
-  // Where its run writes: a killed worker's temporary files are removed there.
+  // Where its run writes: what a killed worker left is removed there too.
   std::string writeFolder;
-  // Links its run makes (path, then the file it points at); a killed
-  // worker's are removed.
-  std::vector<std::pair<std::string, std::string>> links;
 };
 
 // What a worker reported back; `reported` is false when it ended without a
@@ -50,14 +46,20 @@ struct ParallelBatch {
   // Called in the parent in input order, once the log of file i has been
   // shown whole.
   std::function<void(size_t index, const WorkerReport& report)> finished;
+  // Called in a new worker before it can be interrupted.
+  std::function<void()> startWorker;
+  // Called in the parent before a file's log is shown, and with the file
+  // whose log is awaited next.
+  std::function<void()> beforeShow;
+  std::function<void(size_t index)> awaiting;
 };
 
 // Runs every file of the batch in a worker process of its own, at most
 // `workers` at once, and shows each file's output whole and in input order.
 // On SIGINT, SIGTERM or SIGHUP no further file starts, the running workers
 // get the signal, and once they have ended (their links and temporary files
-// removed) the process ends by the same signal; this returns only when the
-// batch ran to its end.
+// removed) the process ends by the same signal, through the handler it had
+// before; this returns only when the batch ran to its end.
 void runParallelBatch(const ParallelBatch& batch);
 
 }  // namespace varnel_cli

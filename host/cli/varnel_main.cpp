@@ -1,14 +1,18 @@
 // varnel: runs the plug-in in the host stand-in, from the command line.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "core/plugin_version.h"
+#include "gifti/gifti_image.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/command_help.h"
 #include "host/cli/command_runner.h"
 #include "host/cli/host_output.h"
+#include "host/cli/interrupt_cleanup.h"
 #include "host/cli/plugin_loader.h"
+#include "host/cli/show_command.h"
 #include "host/stand_in/ardanis_host.h"
 
 using namespace varnel_cli;
@@ -36,6 +40,15 @@ std::string pluginPath(const Options& options) {
   return defaultPluginPath();
 }
 
+// The manual lies beside the plug-in, in a build as in an install.
+std::string manualPath() {
+  std::error_code error;
+  const std::filesystem::path manual =
+      std::filesystem::path(defaultPluginPath()).parent_path() / "VarnelHelp" / "index.html";
+  const std::filesystem::path absolute = std::filesystem::weakly_canonical(manual, error);
+  return (error ? manual : absolute).string();
+}
+
 int run(int argc, char** argv) {
   Options options;
   try {
@@ -44,9 +57,11 @@ int run(int argc, char** argv) {
     return usageError(error.what());
   }
   if (options.command == Command::Help) {
-    std::cout << helpText(options.helpFor);
+    std::cout << helpText(options.helpFor, manualPath());
     return 0;
   }
+  // The files' own fields, read without the plug-in.
+  if (options.command == Command::Show) return runShow(options);
   if (options.command == Command::Version) std::cout << "varnel " << varnel::kPluginVersion << '\n';
 
   ardanis::setHostVersion(options.hostVersion[0], options.hostVersion[1], options.hostVersion[2]);
@@ -71,11 +86,18 @@ int run(int argc, char** argv) {
     std::cerr << "varnel: " << error << '\n';
     return kUsageStatus;
   }
+  startRunFiles();
+  int status = kUsageStatus;
   try {
-    return runCommand(options, plugin);
+    status = runCommand(options, plugin);
   } catch (const UsageError& usage) {
-    return usageError(usage.what());
+    status = usageError(usage.what());
+  } catch (...) {
+    finishRunFiles();
+    throw;
   }
+  finishRunFiles();
+  return status;
 }
 
 }  // namespace
@@ -86,6 +108,7 @@ int main(int argc, char** argv) {
   // say so and keep the earlier file, rather than end the process.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  varnel::quietGiftiLibrary();
   try {
     return run(argc, argv);
   } catch (const std::exception& error) {

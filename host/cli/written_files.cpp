@@ -28,7 +28,8 @@ std::vector<std::string> possibleOutputs(const std::string& path) {
     add(kind->extension);
     add(kind->giftiSuffix);
   }
-  add(varnel::kHeaderReportSuffix);
+  add(varnel::kReportSuffix);
+  add(varnel::kSurfaceColoursSuffix);
   return names;
 }
 

@@ -1,6 +1,8 @@
 """Mesh time courses (.mtc) for the tests, written and read independently of the C++ code."""
 import struct
 
+import numpy
+
 HEADER_TAIL = '<ifffiib'  # HRF, TR, HRF delta, HRF tau, segment size, segment offset, flag
 
 
@@ -45,3 +47,12 @@ def read_mtc(path):
         'hrf_delta': tail[2], 'hrf_tau': tail[3], 'segment_size': tail[4],
         'segment_offset': tail[5], 'flag': tail[6], 'data': data,
     }
+
+
+def write_large_mtc(path, vertices, volumes):
+    """A time course large enough that its export runs for a while; its values 0 to 999."""
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<iii', 1, vertices, volumes) + b'run1.vtc\0task.prt\0')
+        f.write(struct.pack(HEADER_TAIL, 1, 2000.0, 6.0, 16.0, 10, 2, 1))
+        f.write((numpy.arange(vertices * volumes, dtype='<f4') % 1000).tobytes())
+    return path

@@ -4,6 +4,7 @@ import os
 import resource
 import shutil
 import subprocess
+import tempfile
 import unittest
 
 import nibabel as nib
@@ -122,11 +123,20 @@ WRITERS = [
 ]
 
 
-def run(args, folder, prefix=(), preexec_fn=None):
-    completed = subprocess.run([*prefix, VARNEL, *args], cwd=folder, capture_output=True,
+def run(args, folder, prefix=(), preexec_fn=None, command=VARNEL):
+    completed = subprocess.run([*prefix, command, *args], cwd=folder, capture_output=True,
                                text=True, stdin=subprocess.DEVNULL, timeout=600,
                                preexec_fn=preexec_fn)
     return Result(completed)
+
+
+def reachable_copy_of_varnel(folder):
+    """varnel with the host and plug-in beside it, in a folder anyone may enter: the build may
+    lie where nobody cannot (a clone under /root)."""
+    build = os.path.dirname(VARNEL)
+    for name in ('varnel', 'libArdanisKT.so', 'libVarnel.so'):
+        shutil.copy2(os.path.join(build, name), folder)
+    return os.path.join(folder, 'varnel')
 
 
 def limit_file_size():
@@ -142,8 +152,21 @@ def snapshot(path):
 
 
 class FailedWrites(VarnelTestCase):
+    def setUp(self):
+        super().setUp()
+        self.as_nobody = os.geteuid() == 0
+        if self.as_nobody:
+            # What nobody runs and the folders it works in lie where it can reach them.
+            self.reachable = tempfile.mkdtemp(prefix='varnel-failed-writes-')
+            self.addCleanup(shutil.rmtree, self.reachable, ignore_errors=True)
+            os.chmod(self.reachable, 0o755)
+            tools = os.path.join(self.reachable, 'bin')
+            os.mkdir(tools)
+            self.nobody_varnel = reachable_copy_of_varnel(tools)
+
     def folder(self, name):
-        folder = self.path(name)
+        base = self.reachable if self.as_nobody and name == 'read-only folder' else self.dir
+        folder = os.path.join(base, name)
         os.mkdir(folder)
         return folder
 
@@ -174,21 +197,20 @@ class FailedWrites(VarnelTestCase):
             with open(target, 'wb') as f:
                 f.write(EARLIER)
         before, kept = listing(folder), snapshot(target)
-        prefix, preexec_fn = (), None
+        prefix, preexec_fn, command = (), None, VARNEL
         if failure == 'read-only folder':
             # The file itself may be written: only a write beside it and a rename keep it
             # whole, and the folder refuses those.
             os.chmod(target, 0o666)
-            os.chmod(self.dir, 0o755)
-            if os.geteuid() == 0:
+            if self.as_nobody:
                 # Root writes anywhere: run as a user who may only read here.
-                prefix = NOBODY
+                prefix, command = NOBODY, self.nobody_varnel
             else:
                 os.chmod(folder, 0o555)
                 self.addCleanup(os.chmod, folder, 0o755)
         elif failure == 'size limit':
             preexec_fn = limit_file_size
-        result = run(args, folder, prefix, preexec_fn)
+        result = run(args, folder, prefix, preexec_fn, command)
         with self.subTest(name, failure=failure):
             self.assertFailed(result, line)
             self.assertEqual(snapshot(target), kept)

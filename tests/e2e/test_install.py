@@ -78,6 +78,22 @@ class Install(VarnelTestCase):
         self.assertEqual(ran.stdout.splitlines()[-2:],
                          [self.varnel, self.path(os.path.join('out', 'S1_LH.surf.gii'))])
 
+    def test_help_and_the_man_page_name_the_installed_manual(self):
+        manual = os.path.join(self.prefix, PLUGINS, 'VarnelHelp', 'index.html')
+        self.assertTrue(self.run_installed('--help').endswith(f': {manual}\n'))
+        self.assertTrue(self.run_installed('show', '--help').endswith(f': {manual}\n'))
+        env = dict(self.env, MANPATH=os.path.join(self.prefix, 'share', 'man'), MANWIDTH='100')
+        page = subprocess.run(['man', '-P', 'cat', 'varnel'], capture_output=True, text=True,
+                              env=env, timeout=120)
+        self.assertEqual(page.returncode, 0, page.stderr)
+        self.assertIn('varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]', page.stdout)
+        # The same options as the help text, and the manual's place.
+        help_text = self.run_installed('--help')
+        for option in ('--output-dir DIR', '--colors, --colours', '--json', '--df N'):
+            self.assertIn(option, help_text)
+            self.assertIn(option, page.stdout)
+        self.assertIn(manual, page.stdout)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -2,7 +2,9 @@
 every option of varnel and every parameter the plug-in reads, and a screenshot shows it."""
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import unittest
 from html.parser import HTMLParser
 from urllib.parse import urlparse
@@ -109,7 +111,7 @@ class Manual(VarnelTestCase):
         for option in options:
             with self.subTest(option=option):
                 self.assertIn('opt-' + option[2:], page.ids)
-        for command in ['print', 'export', 'import', 'info', 'exec']:
+        for command in ['print', 'export', 'import', 'info', 'exec', 'show']:
             self.assertIn('cmd-' + command, page.ids)
 
     @unittest.skipUnless(PROBE, 'the parameter probe is built with the tests')
@@ -132,6 +134,47 @@ class Manual(VarnelTestCase):
         self.assertGreater(dark / len(pixels), 0.02)
         self.assertGreater(rule, 1000)
 
+    def test_the_tasks_come_first(self):
+        page = parse(self.dom.stdout)
+        text = ''.join(page.text)
+        self.assertLess(text.index('How do I ...'), text.index('What Varnel converts'))
+        for task in ('how-workbench', 'how-python-map', 'how-time-course', 'how-folder',
+                     'how-refusal'):
+            self.assertIn(task, page.ids)
+
+    def test_the_page_never_scrolls_sideways(self):
+        """At a desktop's width and a phone's, the page is as wide as its window: wide tables and
+        code scroll inside their boxes. A copy of the manual measures itself inside a frame of
+        that width (a browser window is never narrower than 500 pixels) and tells the page that
+        holds the frame."""
+        folder = tempfile.mkdtemp(prefix='manual-width-', dir=TMP_ROOT)
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        copy = os.path.join(folder, 'VarnelHelp')
+        shutil.copytree(HELP, copy)
+        with open(MANUAL) as f:
+            markup = f.read()
+        measure = ('<script>parent.postMessage(document.documentElement.scrollWidth + " " + '
+                   'window.innerWidth, "*");</script>')
+        with open(os.path.join(copy, 'measured.html'), 'w') as f:
+            f.write(markup.replace('</body>', measure + '</body>'))
+        for width in (1280, 420):
+            with self.subTest(width=width):
+                frame = os.path.join(copy, f'frame-{width}.html')
+                with open(frame, 'w') as f:
+                    f.write('<!DOCTYPE html><html><body style="margin:0"><script>'
+                            'addEventListener("message", e => document.body.setAttribute('
+                            '"data-width", e.data));</script>'
+                            f'<iframe src="measured.html" width="{width}" height="900" '
+                            'style="border:0"></iframe></body></html>')
+                run = headless_chromium.run(headless_chromium.file_url(frame), '--dump-dom',
+                                            '--window-size=1400,1000',
+                                            '--virtual-time-budget=10000')
+                self.assertEqual(run.returncode, 0, run.stderr)
+                found = re.search(r'data-width="(\d+) (\d+)"', run.stdout)
+                self.assertIsNotNone(found, run.stdout[:500])
+                page_width, window = map(int, found.groups())
+                self.assertEqual(window, width)
+                self.assertLessEqual(page_width, window)
 
 if __name__ == '__main__':
     unittest.main()

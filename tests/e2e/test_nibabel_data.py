@@ -85,7 +85,7 @@ class NibabelTestData(VarnelTestCase):
                                for a in nib.load(os.path.join(self.data, name)).darrays}
                     self.assertFalse(intents & IMPORTED_INTENTS, intents)
                 if outcome == TIME_SERIES_WITHOUT_SURFACE:
-                    self.assertIn('varnel: message: ' + outcome, result.stderr)
+                    self.assertIn(f'varnel: {relative}: message: ' + outcome, result.stderr)
                     continue
                 self.assertIn(outcome + '\n', result.stdout)
 

@@ -295,7 +295,7 @@ class ParallelBatch(VarnelTestCase):
                                                        'file: leave out --jobs'),
             (['--written', self.path('w'), 'info'], '--written goes with print, export and '
                                                     'import'),
-            (['export', '--written', '', srf], '--written needs a file name'),
+            (['export', '--written', '', srf], '--written needs a value, not an empty text'),
         ]
         for args, message in cases:
             with self.subTest(args=args):

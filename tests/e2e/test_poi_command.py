@@ -167,9 +167,10 @@ class Import(POICommand):
                 self.assertEqual(result.messages, [])
 
     def test_vertices_the_surface_does_not_have_are_refused(self):
-        result = varnel('import', '--mesh', self.surface(order=0), self.sparse())
+        sparse = self.sparse()
+        result = varnel('import', '--mesh', self.surface(order=0), sparse)
         self.assertStatus(result, 1)
-        self.assertIn('varnel: message: Vertex 20 of the label data lies beyond the 12 vertices '
+        self.assertIn(f'varnel: {sparse}: message: Vertex 20 of the label data lies beyond the 12 vertices '
                       'of the surface.\nCannot convert to POI.\n', result.stderr)
         self.assertFalse(os.path.exists(self.path('sparse.label.poi')))
 

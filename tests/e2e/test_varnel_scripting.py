@@ -7,7 +7,7 @@ import subprocess
 import unittest
 
 import srf_fixtures
-from varnel_run import EXAMPLES, VarnelTestCase, listing, varnel
+from varnel_run import EXAMPLES, MESSAGE_LINE, VarnelTestCase, listing, varnel
 
 QUESTION_PLUGIN = os.environ.get('VARNEL_QUESTION_PLUGIN', '')
 NIBABEL_DATA = '/usr/lib/python3/dist-packages/nibabel/gifti/tests/data'
@@ -60,17 +60,16 @@ class Batches(VarnelTestCase):
         self.assertStatus(result, 1)
         self.assertEqual(result.stdout, '')
         expected = [
-            f'varnel: {old}: Reading of surface file did not succeed.',
-            f'varnel: {cut}: Reading of surface file did not succeed.',
+            f'varnel: {old}: SRF file version is not supported',
+            f'varnel: {cut}: Error while reading surface file {cut}.',
             f'varnel: {folder} is a directory',
             f'varnel: {notes} is not a .srf, .mtc, .smp or .poi file',
             f'varnel: {missing} does not exist',
             'varnel: 7 files, 2 converted, 5 failed',
         ]
-        lines = [line for line in result.stderr.splitlines()
-                 if not line.startswith('varnel: message: ')]
+        lines = [line for line in result.stderr.splitlines() if not MESSAGE_LINE.match(line)]
         self.assertEqual(lines, expected)
-        self.assertEqual(result.messages, ['SRF file version is not supported'])
+        self.assertEqual(result.messages_of(old), ['SRF file version is not supported'])
         # A failure never stops the files after it.
         for name in ['good.surf.gii', 'later.surf.gii']:
             self.assertTrue(os.path.exists(self.path(name)), name)

@@ -1,5 +1,6 @@
 """Runs the varnel command for the end-to-end tests."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,6 +23,9 @@ def listing(folder):
     return found
 
 
+MESSAGE_LINE = re.compile(r'^varnel: (?:(.*?): )?message: (.*)$')
+
+
 class Result:
     def __init__(self, completed):
         self.status = completed.returncode
@@ -30,8 +34,13 @@ class Result:
 
     @property
     def messages(self):
-        """The message boxes shown, in order."""
-        prefix = 'varnel: message: '
+        """The message boxes shown, in order ("varnel: [FILE: ]message: TEXT")."""
+        found = (MESSAGE_LINE.match(line) for line in self.stderr.splitlines())
+        return [m.group(2) for m in found if m]
+
+    def messages_of(self, file):
+        """The message boxes shown while FILE ran."""
+        prefix = f'varnel: {file}: message: '
         return [line[len(prefix):] for line in self.stderr.splitlines() if line.startswith(prefix)]
 
     def __repr__(self):

@@ -1,0 +1,151 @@
+"""A run stopped by a signal takes away its links and temporary files and ends by that signal; one
+killed outright leaves them, and a later run removes them only when that run is provably gone."""
+import fcntl
+import os
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+from mtc_fixtures import write_large_mtc
+from varnel_run import VARNEL, VarnelTestCase, varnel
+
+HOST = socket.gethostname()
+
+
+def own_files(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith('.varnel-'))
+
+
+class InterruptedRuns(VarnelTestCase):
+    def setUp(self):
+        super().setUp()
+        self.input = write_large_mtc(self.path('big.mtc'), 20000, 200)
+        self.out = self.path('out')
+
+    def start(self, *args, **popen):
+        return subprocess.Popen([VARNEL, '--quiet', 'export', '--output-dir', self.out, *args],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True, **popen)
+
+    def wait_for_write(self, process):
+        """Until the plug-in writes its output's temporary file."""
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if os.path.isdir(self.out) and any(n.endswith('.tmp') for n in os.listdir(self.out)):
+                return
+            self.assertIsNone(process.poll(), 'the run ended before it was interrupted')
+            time.sleep(0.005)
+        self.fail('no temporary file appeared')
+
+    def second_run_succeeds(self):
+        other = os.path.join(self.dir, 'other')
+        os.mkdir(other)
+        os.rename(self.input, os.path.join(other, 'big.mtc'))
+        result = varnel('--quiet', 'export', '--output-dir', self.out,
+                        os.path.join(other, 'big.mtc'))
+        self.assertStatus(result, 0)
+        self.assertEqual(sorted(os.listdir(self.out)), ['big.time.gii'])
+
+    def test_a_signal_removes_links_and_temporary_files_and_ends_the_run_by_it(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                process = self.start(self.input)
+                self.wait_for_write(process)
+                process.send_signal(number)
+                process.wait(timeout=120)
+                self.assertEqual(process.returncode, -number, process.stderr.read())
+                process.stderr.close()
+                self.assertEqual(os.listdir(self.out), [])
+                leftovers = [n for n in os.listdir(tempfile.gettempdir())
+                             if n.startswith(f'.varnel-{HOST}-{process.pid}')]
+                self.assertEqual(leftovers, [])
+        self.second_run_succeeds()
+
+    def test_a_run_killed_outright_does_not_stop_a_later_one(self):
+        process = self.start(self.input)
+        self.wait_for_write(process)
+        process.kill()
+        process.wait(timeout=120)
+        process.stderr.close()
+        prefix = f'.varnel-{HOST}-{process.pid}'
+        self.assertIn('big.mtc', os.listdir(self.out))
+        self.assertIn(prefix + '.lock', own_files(self.out))
+        self.second_run_succeeds()
+
+    def test_a_parent_that_names_the_list_finds_its_killed_childs_temporary_file(self):
+        registry = self.path('children.files')
+        open(registry, 'wb').close()
+        process = self.start(self.input, env=dict(os.environ, VARNEL_TEMPORARY_FILES=registry))
+        self.wait_for_write(process)
+        process.kill()
+        process.wait(timeout=120)
+        process.stderr.close()
+        with open(registry, 'rb') as f:
+            entries = f.read().split(b'\0')[:-1]
+        temporary, target = (os.fsdecode(e) for e in entries[-2:])
+        self.assertEqual(target, os.path.join(self.out, 'big.time.gii'))
+        self.assertEqual(os.path.dirname(temporary), self.out)
+        self.assertTrue(os.path.isfile(temporary))
+
+    def test_a_shell_loop_stops_with_the_interrupted_run(self):
+        script = f'for i in 1 2 3; do "$0" --quiet export --output-dir "$1" "$2"; echo next; done'
+        shell = subprocess.Popen(['bash', '-c', script, VARNEL, self.out, self.input],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
+                                 start_new_session=True)
+        self.wait_for_write(shell)
+        os.killpg(shell.pid, signal.SIGINT)
+        out, _ = shell.communicate(timeout=120)
+        self.assertEqual(out, '')
+        self.assertEqual(shell.returncode, -signal.SIGINT)
+        self.assertEqual(os.listdir(self.out), [])
+
+    def leftovers_of(self, host, pid):
+        """What a run of that machine and process leaves when it is killed: its link in the way,
+        the link it points through, its temporary file and its lock."""
+        os.makedirs(self.out, exist_ok=True)
+        prefix = f'.varnel-{host}-{pid}'
+        os.symlink(self.input, os.path.join(self.out, prefix + '-0.link'))
+        os.symlink(prefix + '-0.link', os.path.join(self.out, 'big.mtc'))
+        with open(os.path.join(self.out, prefix + '-1.tmp'), 'wb') as f:
+            f.write(b'half a file')
+        lock = os.path.join(self.out, prefix + '.lock')
+        open(lock, 'wb').close()
+        return lock
+
+    def test_a_live_run_or_another_machine_keeps_its_files(self):
+        sleeper = subprocess.Popen(['sleep', '600'])
+        self.addCleanup(sleeper.wait)
+        self.addCleanup(sleeper.kill)
+        for host, pid, locked in ((HOST, sleeper.pid, True), (HOST + '.elsewhere', 12345, False)):
+            with self.subTest(host=host):
+                lock = self.leftovers_of(host, pid)
+                held = open(lock, 'rb')
+                if locked:
+                    fcntl.flock(held, fcntl.LOCK_EX)
+                before = sorted(os.listdir(self.out))
+                result = varnel('--quiet', 'export', '--output-dir', self.out, self.input)
+                self.assertStatus(result, 1)
+                self.assertIn('is in the way', result.stderr)
+                self.assertEqual(sorted(os.listdir(self.out)), before)
+                held.close()
+                for name in before:
+                    os.remove(os.path.join(self.out, name))
+        # Once the lock is free, the same files are a gone run's.
+        self.leftovers_of(HOST, sleeper.pid)
+        self.second_run_succeeds()
+
+    def test_a_users_file_under_the_name_still_stops_the_run(self):
+        os.mkdir(self.out)
+        with open(os.path.join(self.out, 'big.mtc'), 'wb') as f:
+            f.write(b'the user\'s own')
+        result = varnel('--quiet', 'export', '--output-dir', self.out, self.input)
+        self.assertStatus(result, 1)
+        self.assertIn(self.out + '/big.mtc is in the way', result.stderr)
+        self.assertEqual(os.listdir(self.out), ['big.mtc'])
+
+
+if __name__ == '__main__':
+    unittest.main()
