@@ -40,12 +40,12 @@ class NipypeWorkflow(VarnelTestCase):
         # Nipype's error carries the interface's: varnel's reason for the file that failed.
         traceback = str(raised.exception).split('Traceback:', 1)[1]
         self.assertIn('VarnelError: varnel export failed (exit status 1):', traceback)
-        self.assertIn(f'{old}: Reading of surface file did not succeed.', traceback)
+        self.assertIn(f'{old}: SRF file version is not supported', traceback)
         # The interface alone raises it as it is.
         with self.assertRaises(VarnelError) as raised:
             VarnelExport(command=VARNEL, in_files=[good, old]).run(cwd=self.path('work'))
         self.assertEqual(str(raised.exception).splitlines()[1:2],
-                         [f'  {old}: Reading of surface file did not succeed.'])
+                         [f'  {old}: SRF file version is not supported'])
         # A usage error lists no files: varnel's line is the reason.
         with self.assertRaisesRegex(VarnelError, r"--host-version takes X\.Y\.Z, not '2\.x'"):
             VarnelImport(command=VARNEL, in_files=[good], host_version='2.x').run(
@@ -68,6 +68,9 @@ class NipypeWorkflow(VarnelTestCase):
                 help_text = varnel(command, '--help').stdout
                 options = set(re.findall(r'(?<![\w-])(--[a-z][a-z-]*)', help_text))
                 options -= {'--help', '--version'}
+                # An option's other spelling, which the help names beside it.
+                options -= set(re.findall(r'--[a-z][a-z-]*, (--[a-z][a-z-]*)', help_text))
+                options -= set(re.findall(r'\(also (--[a-z][a-z-]*)\)', help_text))
                 argstrs = {spec.argstr.split()[0] for spec in
                            interface.input_spec().traits(argstr=lambda a: a is not None)
                            .values()}

@@ -19,7 +19,8 @@ import srf_fixtures
 from test_smp_import import FIRST, values, write_statistics
 from varnel_run import VARNEL, VarnelTestCase, listing, varnel
 
-LEFTOVER = re.compile(r'\.varnel-\d+-\d+\.tmp$')
+# A run's own files: temporary files, links, locks and the list of temporary files.
+LEFTOVER = re.compile(r'^\.varnel-.*\.(tmp|link|lock|files)$')
 
 
 def outputs(folder, inputs):
@@ -171,7 +172,8 @@ class ParallelBatch(VarnelTestCase):
         self.assertStatus(result, 1)
         self.assertNotIn(FIRST, result.stderr)
         for path in gifti:
-            self.assertIn(f'varnel: {path}: a parallel batch cannot ask for the degrees of '
+            self.assertIn(f'varnel: {path}: Distribution parameters missing.\n'
+                          f'varnel: {path}: a parallel batch cannot ask for the degrees of '
                           'freedom on the terminal: give them with --df\n', result.stderr)
         answered = varnel('--jobs', '2', 'import', '--df', '6', '--df', '7', *gifti)
         self.assertStatus(answered, 0)
@@ -254,7 +256,7 @@ class ParallelBatch(VarnelTestCase):
                                     out, *files],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
-        wait_for(lambda: [n for n in os.listdir(out) if LEFTOVER.search(n)]
+        wait_for(lambda: [n for n in os.listdir(out) if n.endswith('.tmp')]
                  if os.path.isdir(out) else None)
         victim = wait_for(lambda: worker_pids(process.pid))[0]
         os.kill(victim, signal.SIGKILL)

@@ -53,14 +53,27 @@ class Progress(VarnelTestCase):
         self.assertTrue(shown.endswith('\r\x1b[Kvarnel: 2 files, 2 converted, 0 failed\r\n'),
                         repr(shown[-200:]))
 
+    def test_a_parallel_batch_shows_one_line_for_the_batch(self):
+        status, shown = on_terminal(['--jobs', '2', *self.args], self.dir)
+        self.assertEqual(status, 0, shown)
+        # Each showing of the line replaces the one before; the workers show none of their own.
+        texts = re.findall(r'\r\x1b\[K([^\r\x1b]+)', shown)
+        self.assertEqual(texts[-1], 'varnel: 2 files, 2 converted, 0 failed')
+        self.assertIn('varnel: 2/2 big.mtc', texts)
+        self.assertLessEqual(set(texts[:-1]), {'varnel: 1/2 small.mtc', 'varnel: 2/2 big.mtc'})
+        self.assertEqual(shown.count('varnel: 2 files'), 1)
+
     def test_nothing_in_a_pipe_or_when_quiet(self):
-        piped = subprocess.run([VARNEL, *self.args], cwd=self.dir, capture_output=True, text=True,
-                               stdin=subprocess.DEVNULL, timeout=600)
-        self.assertEqual(piped.returncode, 0)
-        self.assertEqual(piped.stderr, 'varnel: 2 files, 2 converted, 0 failed\n')
-        status, shown = on_terminal(['--quiet', *self.args], self.dir)
-        self.assertEqual(status, 0)
-        self.assertEqual(shown, 'varnel: 2 files, 2 converted, 0 failed\r\n')
+        for jobs in [[], ['--jobs', '2']]:
+            with self.subTest(jobs=jobs):
+                piped = subprocess.run([VARNEL, *jobs, *self.args], cwd=self.dir,
+                                       capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                                       timeout=600)
+                self.assertEqual(piped.returncode, 0)
+                self.assertEqual(piped.stderr, 'varnel: 2 files, 2 converted, 0 failed\n')
+                status, shown = on_terminal(['--quiet', *jobs, *self.args], self.dir)
+                self.assertEqual(status, 0)
+                self.assertEqual(shown, 'varnel: 2 files, 2 converted, 0 failed\r\n')
 
 
 if __name__ == '__main__':

@@ -30,7 +30,7 @@ class WrittenList(VarnelTestCase):
         self.assertEqual(read_lines(written), [
             {'input': odd, 'status': 'ok', 'written': [odd_base + '.surf.gii',
                                                        odd_base + '.label.gii']},
-            {'input': old, 'status': 'failed', 'reason': 'Reading of surface file did not succeed.',
+            {'input': old, 'status': 'failed', 'reason': 'SRF file version is not supported',
              'written': []},
             {'input': self.path('missing.srf'), 'status': 'failed',
              'reason': self.path('missing.srf') + ' does not exist', 'written': []},
