@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -256,9 +257,20 @@ class ParallelBatch(VarnelTestCase):
                                     out, *files],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
-        wait_for(lambda: [n for n in os.listdir(out) if n.endswith('.tmp')]
-                 if os.path.isdir(out) else None)
-        victim = wait_for(lambda: worker_pids(process.pid))[0]
+
+        def writing_big_file():
+            # A worker's temporary file carries its process number; a small export's stays small.
+            for name in os.listdir(out) if os.path.isdir(out) else []:
+                found = re.match(r'\.varnel-.+-(\d+)-\d+\.tmp$', name)
+                try:
+                    if found and os.path.getsize(os.path.join(out, name)) > 1 << 20:
+                        return int(found.group(1))
+                except OSError:  # renamed into place meanwhile
+                    pass
+            return None
+
+        victim = wait_for(writing_big_file)
+        self.assertIn(victim, worker_pids(process.pid))
         os.kill(victim, signal.SIGKILL)
         _, stderr = process.communicate(timeout=600)
         self.assertEqual(process.returncode, 1, stderr)
@@ -269,6 +281,10 @@ class ParallelBatch(VarnelTestCase):
                       stderr)
         self.assertEqual(leftovers(out), [])
         name = os.path.basename(killed[0])
+        self.assertTrue(name.startswith('big'), name)
+        # Nor its lock in the system's temporary folder, which every run holds.
+        own = re.compile(rf'\.varnel-.+-{victim}[-.]')
+        self.assertEqual([n for n in os.listdir(tempfile.gettempdir()) if own.match(n)], [])
         self.assertNotIn(name[:-len('.mtc')] + '.time.gii', os.listdir(out))
 
     def test_workers_do_not_outlive_a_killed_varnel(self):
