@@ -44,9 +44,8 @@ void appendUtf8(char32_t c, std::string& out) {
   }
 }
 
-// The character that starts at `at` and its length in bytes; 0 for a byte
-// that starts no valid UTF-8 sequence (overlong forms, surrogates and
-// numbers beyond U+10FFFF included).
+}  // namespace
+
 size_t nextUtf8(std::string_view text, size_t at, char32_t& c) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   size_t length = 0;
@@ -78,8 +77,6 @@ size_t nextUtf8(std::string_view text, size_t at, char32_t& c) {
   if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
 
 std::string cp1252ToUtf8(std::string_view text) {
   std::string out;

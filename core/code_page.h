@@ -22,4 +22,9 @@ bool utf8ToCp1252(std::string_view text, std::string& out);
 // UTF-8 character.
 std::string cutUtf8(std::string_view text, size_t limit);
 
+// The character that starts at `at` and its length in bytes; 0 for a byte
+// that starts no valid UTF-8 sequence (overlong forms, surrogates and
+// numbers beyond U+10FFFF included).
+size_t nextUtf8(std::string_view text, size_t at, char32_t& c);
+
 }  // namespace varnel

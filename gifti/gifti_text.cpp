@@ -3,47 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/code_page.h"
+
 namespace varnel {
 namespace {
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The code points of a valid UTF-8 text (no overlong forms, no surrogates,
 // nothing beyond U+10FFFF); false for any other text.
 bool decodeUtf8(const std::string& text, std::vector<uint32_t>& points) {
-  const size_t n = text.size();
   points.clear();
-  points.reserve(n);
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t point = 0, lowest = 0;
-    if (c < 0x80) {
-      length = 1;
-      point = c;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      point = c & 0x1Fu;
-      lowest = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      point = c & 0x0Fu;
-      lowest = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      point = c & 0x07u;
-      lowest = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if (!isContinuation(next)) return false;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-    points.push_back(point);
+  points.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t point = 0;
+    const size_t length = nextUtf8(text, i, point);
+    if (length == 0) return false;
+    points.push_back(static_cast<uint32_t>(point));
     i += length;
   }
   return true;
