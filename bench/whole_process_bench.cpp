@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "gifti/gifti_image.h"
 #include "tests/support/icosphere.h"
 
@@ -114,26 +115,7 @@ void writeImage(gifti_image* image, const fs::path& path) {
   gifti_free_image(image);
 }
 
-void writeSurface(const fs::path& path) {
-  const varnel::SRFFile sphere = varnel::icosphere(7);
-  const int dims[2] = {sphere.NrOfVertices, 3};
-  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
-  auto* points = static_cast<float*>(image->darray[0]->data);
-  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
-    points[3 * v] = sphere.VertexX[v];
-    points[3 * v + 1] = sphere.VertexY[v];
-    points[3 * v + 2] = sphere.VertexZ[v];
-  }
-  giiDataArray& triangles = *image->darray[1];
-  triangles.intent = NIFTI_INTENT_TRIANGLE;
-  triangles.datatype = NIFTI_TYPE_INT32;
-  triangles.dims[0] = sphere.NrOfTriangles;
-  triangles.nvals = 3LL * sphere.NrOfTriangles;
-  std::free(triangles.data);
-  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
-  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
-  writeImage(image, path);
-}
+void writeSurface(const fs::path& path) { varnel_bench::writeIcosphereGifti(7, path.string()); }
 
 // Arrays of one value per vertex.
 void writeValues(const fs::path& path, int arrays, int intent) {
