@@ -434,6 +434,8 @@ class Session {
       records.push_back(recordLine(record));
     };
     batch.beforeShow = [&] { progress.endRun(); };
+    batch.beforeFork = [&] { progress.pause(); };
+    batch.afterFork = [&] { progress.resume(); };
     batch.awaiting = [&](size_t index) { progress.continueRun(o_.files[index], index + 1, count); };
     progress.startRun(o_.files[0], 1, count);
     runParallelBatch(batch);

@@ -244,12 +244,14 @@ class BatchRun {
       }
       return false;
     }
+    if (batch_.beforeFork) batch_.beforeFork();
     signals_->block();
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) worker(index, pipes, parent);
     const int forkError = errno;
     signals_->unblock();
+    if (batch_.afterFork) batch_.afterFork();
     FileState& state = states_[index];
     for (int i = 0; i < kStreams; ++i) {
       close(pipes[i][1]);

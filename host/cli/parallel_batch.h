@@ -52,6 +52,9 @@ struct ParallelBatch {
   // whose log is awaited next.
   std::function<void()> beforeShow;
   std::function<void(size_t index)> awaiting;
+  // Called in the parent around each fork: no other thread may run then.
+  std::function<void()> beforeFork;
+  std::function<void()> afterFork;
 };
 
 // Runs every file of the batch in a worker process of its own, at most

@@ -102,6 +102,11 @@ bool ProgressLine::wanted(bool quiet) { return !quiet && isatty(STDERR_FILENO) !
 ProgressLine::ProgressLine(bool shown) {
   if (!shown) return;
   state_ = new State;
+  startThread();
+  setBeforeOutput([this] { clear(); });
+}
+
+void ProgressLine::startThread() {
   // Interrupts are the main thread's to handle.
   sigset_t interrupts, before;
   sigemptyset(&interrupts);
@@ -111,7 +116,22 @@ ProgressLine::ProgressLine(bool shown) {
   pthread_sigmask(SIG_BLOCK, &interrupts, &before);
   state_->thread = std::thread([this] { state_->loop(); });
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  setBeforeOutput([this] { clear(); });
+}
+
+void ProgressLine::pause() {
+  if (state_ == nullptr || !state_->thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->wake.notify_all();
+  state_->thread.join();
+  state_->stopping = false;
+}
+
+void ProgressLine::resume() {
+  if (state_ == nullptr || state_->thread.joinable()) return;
+  startThread();
 }
 
 ProgressLine::~ProgressLine() {
@@ -123,7 +143,7 @@ ProgressLine::~ProgressLine() {
     state_->hide();
   }
   state_->wake.notify_all();
-  state_->thread.join();
+  if (state_->thread.joinable()) state_->thread.join();
   delete state_;
 }
 

@@ -27,10 +27,15 @@ class ProgressLine {
   void endRun();
   // Takes the line away, before other output.
   void clear();
+  // Stops the updating thread until resume(), so that a process forked in
+  // between inherits no lock that thread might hold (the allocator's too).
+  void pause();
+  void resume();
 
  private:
   struct State;
   State* state_ = nullptr;
+  void startThread();
 };
 
 }  // namespace varnel_cli
