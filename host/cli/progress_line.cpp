@@ -16,6 +16,9 @@ void ProgressLine::startRun(const std::string&, size_t, size_t) {}
 void ProgressLine::continueRun(const std::string&, size_t, size_t) {}
 void ProgressLine::endRun() {}
 void ProgressLine::clear() {}
+void ProgressLine::pause() {}
+void ProgressLine::resume() {}
+void ProgressLine::startThread() {}
 }  // namespace varnel_cli
 #else
 #include <signal.h>
