@@ -129,8 +129,8 @@ class _Varnel(CommandLine):
         return shlex.quote(super().cmd) + ' ' + self._subcommand
 
     # The command line runs through a shell: every value is one word there.
-    def _format_arg(self, name, spec, value):
-        return super()._format_arg(name, spec, _quoted(value))
+    def _format_arg(self, name, trait, value):
+        return super()._format_arg(name, trait, _quoted(value))
 
     def _written_path(self):
         if isdefined(self.inputs.written_list):

@@ -71,7 +71,7 @@ class NipypeWorkflow(VarnelTestCase):
                 # An option's other spelling, which the help names beside it.
                 options -= set(re.findall(r'--[a-z][a-z-]*, (--[a-z][a-z-]*)', help_text))
                 options -= set(re.findall(r'\(also (--[a-z][a-z-]*)\)', help_text))
-                argstrs = {spec.argstr.split()[0] for spec in
+                argstrs = {trait.argstr.split()[0] for trait in
                            interface.input_spec().traits(argstr=lambda a: a is not None)
                            .values()}
                 self.assertEqual(sorted(options - argstrs), [])
