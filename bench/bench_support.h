@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -90,6 +92,51 @@ void registerTimed(const char* name, Body body, benchmark::TimeUnit unit = bench
       ->UseRealTime()
       ->Iterations(iterations)
       ->Repetitions(repetitions);
+}
+
+// Runs a program to its end with its output thrown away; its peak resident
+// memory in KiB, or -1 when it failed.
+inline long peakOfChild(const std::vector<std::string>& command) {
+  std::fflush(nullptr);  // or the child's exit would write our buffered output again
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+inline std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Peak resident memory of a program in KiB. A forked child's peak counts the
+// pages it shares with its parent, so a fresh copy of `self` (a benchmark
+// program that answers --peak-of with peakOfChild), small yet, starts the
+// program and reports its peak.
+inline long peakMemoryOf(const std::string& self, const std::vector<std::string>& command) {
+  std::string line = shellQuoted(self) + " --peak-of";
+  for (const std::string& a : command) line += " " + shellQuoted(a);
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long kib = -1;
+  if (std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
+  pclose(pipe);
+  return kib;
 }
 
 // The icosphere of that order as a GIFTI surface, written with gifticlib and

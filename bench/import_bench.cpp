@@ -49,50 +49,9 @@ bool importOnce(const std::string& path) {
   return written;
 }
 
-// Runs a program to its end; its peak resident memory in KiB, or -1.
-long runChild(const std::vector<std::string>& arguments) {
-  std::fflush(nullptr);  // or the child's exit would write our buffered output again
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
-}
-
 std::string& selfPath() {
   static std::string path;
   return path;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Peak resident memory of a program in KiB. A forked child's peak counts the
-// pages it shares with its parent, so a fresh copy of this program, small
-// yet, starts the program and reports its peak.
-long peakMemoryOf(const std::vector<std::string>& command) {
-  std::string line = shellQuoted(selfPath()) + " --peak-of";
-  for (const std::string& a : command) line += " " + shellQuoted(a);
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long kib = -1;
-  if (std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
-  pclose(pipe);
-  return kib;
 }
 
 void BM_ImportSurface(benchmark::State& state) {
@@ -169,8 +128,8 @@ BENCHMARK(BM_WriteSRF)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond)->U
 void BM_GiftiToolToAscii(benchmark::State& state) {
   const std::string out = (workDir() / "ascii.gii").string();
   for (auto _ : state) {
-    if (runChild({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII", "-write_gifti",
-                  out}) < 0) {
+    if (varnel_bench::peakOfChild({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII",
+                                   "-write_gifti", out}) < 0) {
       state.SkipWithError("gifti_tool failed");
     }
   }
@@ -215,7 +174,8 @@ int main(int argc, char** argv) {
   // Child modes, for the peak memory: one import, and the peak of a program.
   if (argc == 3 && std::strcmp(argv[1], "--import-once") == 0) return importOnce(argv[2]) ? 0 : 1;
   if (argc > 2 && std::strcmp(argv[1], "--peak-of") == 0) {
-    std::printf("%ld\n", runChild(std::vector<std::string>(argv + 2, argv + argc)));
+    std::printf("%ld\n",
+                varnel_bench::peakOfChild(std::vector<std::string>(argv + 2, argv + argc)));
     return 0;
   }
 
@@ -240,10 +200,13 @@ int main(int argc, char** argv) {
                 1e9 * find("BM_ImportSurface/" + std::to_string(order) + "/real_time") / vertices);
   }
   // The order-5 peak is mostly the process itself: the difference is what the data cost.
-  const long smallPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(5)});
-  const long importPeak = peakMemoryOf({selfPath(), "--import-once", giftiPath(7)});
-  const long toolPeak = peakMemoryOf({"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII",
-                                      "-write_gifti", (workDir() / "ascii.gii").string()});
+  const long smallPeak =
+      varnel_bench::peakMemoryOf(selfPath(), {selfPath(), "--import-once", giftiPath(5)});
+  const long importPeak =
+      varnel_bench::peakMemoryOf(selfPath(), {selfPath(), "--import-once", giftiPath(7)});
+  const long toolPeak = varnel_bench::peakMemoryOf(
+      selfPath(), {"gifti_tool", "-infile", giftiPath(7), "-encoding", "ASCII", "-write_gifti",
+                   (workDir() / "ascii.gii").string()});
   const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
   std::printf(
       "peak memory of the order-7 import: %.1f MiB (order 5: %.1f MiB; gifti_tool to "

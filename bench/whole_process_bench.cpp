@@ -55,41 +55,7 @@ double timed(const Command& command) {
   return ran ? took.count() : -1.0;
 }
 
-// The child's peak, read from a fresh small process of our own: a child
-// spawned from a large parent may be charged with the parent's pages.
-long peakOfChild(const Command& command) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
-}
-
 std::string self;
-
-long peakKiB(const Command& command) {
-  std::string line = "'" + self + "' --peak-of";
-  for (const std::string& a : command) line += " '" + a + "'";
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long kib = -1;
-  if (std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
-  pclose(pipe);
-  return kib;
-}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -162,7 +128,7 @@ struct Job {
 int main(int argc, char** argv) {
   self = fs::absolute(argv[0]).string();
   if (argc > 2 && std::strcmp(argv[1], "--peak-of") == 0) {
-    std::printf("%ld\n", peakOfChild(Command(argv + 2, argv + argc)));
+    std::printf("%ld\n", varnel_bench::peakOfChild(Command(argv + 2, argv + argc)));
     return 0;
   }
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
@@ -246,10 +212,11 @@ int main(int argc, char** argv) {
   }
 
   // Peak memory, from the process's own figures.
-  const double seriesPeak = static_cast<double>(peakKiB(jobs[1].ours));
+  const double seriesPeak = static_cast<double>(varnel_bench::peakMemoryOf(self, jobs[1].ours));
   const double valuesMiB = 100.0 * kVertices * 4 / 1048576.0;
   const double seriesTimes = seriesPeak / 1024.0 / valuesMiB;
-  const double printPeak = static_cast<double>(peakKiB({varnel, "--quiet", "print", external}));
+  const double printPeak =
+      static_cast<double>(varnel_bench::peakMemoryOf(self, {varnel, "--quiet", "print", external}));
   const bool seriesOk = seriesPeak > 0 && seriesTimes <= 2.2;
   const bool printOk = printPeak > 0 && printPeak / 1024.0 < 20.0;
   met = met && seriesOk && printOk;
