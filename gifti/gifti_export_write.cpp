@@ -1,5 +1,6 @@
 #include "gifti/gifti_export_write.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_text.h"
 #include "gifti/gifti_write.h"
@@ -13,7 +14,7 @@ bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& va
 
 bool writeExportedImage(gifti_image* image, const std::string& output) {
   if (image == nullptr || !writeGiftiImage(*image, output)) {
-    ktLogText("Export to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));

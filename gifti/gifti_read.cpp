@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 
 namespace varnel {
@@ -17,15 +18,15 @@ bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::string what;
   if (!readGiftiFile(path, depth, read, what)) {
-    problem = formatText("GIFTI file %s, %s", path.c_str(), what.c_str());
+    problem = formatText(failureFormat(Failure::GiftiFileRefused), path.c_str(), what.c_str());
     return false;
   }
   return true;
 }
 
 std::string unknownIntentLine(const std::string& path, const GiftiUnknownIntent& unknown) {
-  return formatText("GIFTI file %s, DataArray %d: unknown Intent \"%s\"", path.c_str(),
-                    unknown.array + 1, unknown.name.c_str());
+  return formatText(failureFormat(Failure::GiftiUnknownIntent), path.c_str(), unknown.array + 1,
+                    unknown.name.c_str());
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
@@ -67,7 +68,7 @@ bool runCommand() {
 }
 
 void reportFailure(const char* what) {
-  ktLogText(formatText("Varnel: the command stopped on an internal error: %s", what));
+  ktLogText(formatText(failureFormat(Failure::InternalError), what));
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ bool giftiplugin::initPlugin() {
     int major = 0, minor = 0, release = 0;
     ktGetVersionOfArdanisKT(&major, &minor, &release);
     if (!versionAtLeast(major, minor, release, 2, 2, 0)) {
-      ktMessageBox("Can not execute this plugin - Ardanis KT version 2.2 or higher required.");
+      ktMessageBox(failureFormat(Failure::HostTooOld));
       return false;
     }
     initialized = true;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
@@ -49,7 +50,7 @@ MeshVertexCount determineMeshVertexCount(bool sparse, int32_t nodeCount) {
       return {surface.NrOfVertices, true};
     }
   }
-  ktLogText("Number of mesh vertices not determined.");
+  ktLogText(failureFormat(Failure::MeshVertexCountUnknown));
   return {nodeCount, false};
 }
 
@@ -66,23 +67,21 @@ std::optional<int32_t> indexBeyond(const std::vector<int32_t>& nodes, int32_t co
 bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool printToLogtab,
                         bool openInHost) {
   if (!hasLabelArray(image)) {
-    ktMessageBox("No label data found in GIFTI file!\nCannot convert to POI.");
+    ktMessageBox(failureFormat(Failure::NoLabelData));
     return false;
   }
   POILabelData data;
   std::string problem;
   if (!patchesFromImage(image, data, problem)) {
-    ktLogText(formatText("GIFTI label data not imported: %s", problem.c_str()));
+    ktLogText(formatText(failureFormat(Failure::LabelsNotImported), problem.c_str()));
     return false;
   }
 
   const MeshVertexCount mesh = determineMeshVertexCount(data.sparse, data.labelCount);
   if (mesh.fromSurface) {
     if (const std::optional<int32_t> beyond = indexBeyond(data.nodes, mesh.count)) {
-      ktMessageBox(formatText(
-          "Vertex %d of the label data lies beyond the %d vertices of the surface.\nCannot "
-          "convert to POI.",
-          *beyond, mesh.count));
+      ktMessageBox(
+          formatText(failureFormat(Failure::LabelVertexBeyondSurface), *beyond, mesh.count));
       return false;
     }
   }
@@ -102,13 +101,13 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
   pois.Records = std::move(data.patches);
 
   if (!writePOIFile(pois)) {
-    ktLogText(formatText("POI file not saved:\n%s", pois.FileName.c_str()));
+    ktLogText(formatText(failureFormat(Failure::FileNotSaved), "POI", pois.FileName.c_str()));
     return false;
   }
   ktLogText(formatText("POI saved as:\n%s", pois.FileName.c_str()));
   if (printToLogtab) reportPOIHeader(pois, false, true);
   if (openInHost && ktLoadPOIs(pois.FileName.c_str()) == 0) {
-    ktMessageBox("Patch of interest (POI) could not be loaded on current surface (SRF).");
+    ktMessageBox(failureFormat(Failure::PatchesNotLoaded));
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
@@ -56,7 +57,7 @@ std::optional<double> askUser(const char* prompt, int number) {
   const float answer = ktGetFloatInput(prompt, 0.0f, kInputLowest, kInputHighest);
   if (answer == kInputCancelled) return std::nullopt;
   if (!fitsDegreesOfFreedom(static_cast<double>(answer))) {
-    ktLogText(formatText("The answer %g for distribution parameter %d is not usable.",
+    ktLogText(formatText(failureFormat(Failure::DistributionAnswerUnusable),
                          static_cast<double>(answer), number));
     return std::nullopt;
   }
@@ -83,8 +84,8 @@ bool distributionParameters(const gifti_image& image, int index, DistributionPar
       ktLogText(formatText("Found distribution parameter %d: '%f' of intent '%s'", number, *value,
                            nifti_intent_string(array.intent)));
     } else {
-      ktLogText(formatText("Distribution parameter %d of DataArray %d is not a usable number: '%s'",
-                           number, index + 1, text != nullptr ? text : ""));
+      ktLogText(formatText(failureFormat(Failure::DistributionParameterUnusable), number, index + 1,
+                           text != nullptr ? text : ""));
     }
   }
   if (found[0]) return true;

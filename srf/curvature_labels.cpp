@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_write.h"
@@ -118,7 +119,7 @@ bool exportCurvatureColorLabels(const SRFFile& surface) {
   GiftiImagePtr image = buildCurvatureLabelImage(surface);
   const std::string path = nameWithSuffix(surface.FileName, kSurfaceColoursSuffix);
   if (!image || !writeGiftiImage(*image, path)) {
-    ktLogText("Export Color Label Table to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ColorExportFailed));
     return false;
   }
   ktLogText(formatText("Exported Color Label Table to GIfTI format, name:\n %s", path.c_str()));

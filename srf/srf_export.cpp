@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -107,7 +108,7 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   // label file comes first, whatever becomes of the surface file.
   GiftiImagePtr image = buildSurfaceImage(surface);
   if (!image) {
-    ktLogText("Export to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   bool result = true;
