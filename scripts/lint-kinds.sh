@@ -2,9 +2,10 @@
 # Fails when a kind's extension, --type value or FileTypeId number is written
 # out as a literal anywhere but where that kind is described: its own folder,
 # the kinds' names in core/file_kinds.*, its stand-in documents and exports,
-# its varnel document opener, and the tests, benchmarks and fuzzers. Also
-# fails when a host format's headers are included elsewhere than there, the
-# list of kinds and (a surface's) the kinds that sit on a surface.
+# its varnel document opener, varnel's help and option table, and the tests,
+# benchmarks and fuzzers. Also fails when a host format's headers are included
+# elsewhere than there, the list of kinds and (a surface's) the kinds that sit
+# on a surface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ kinds=(
 )
 
 # Where any kind may be named, and where one kind may be.
-shared_places='^(tests|bench|fuzz)/|^core/file_kinds\.(h|cpp)$|^host/cli/command_help\.cpp$'
+shared_places='^(tests|bench|fuzz)/|^core/file_kinds\.(h|cpp)$|^host/cli/(command_help|option_table)\.cpp$'
 places_of() {
   local word=$1 folder=$2
   echo "^${folder}/|^host/stand_in/(${word}_[a-z_]+|ardanis_host_${word})\.(h|cpp)$|^host/cli/${word}_document\.cpp$"

@@ -1,5 +1,6 @@
 """cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
 import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -93,6 +94,10 @@ class Install(VarnelTestCase):
             self.assertIn(option, help_text)
             self.assertIn(option, page.stdout)
         self.assertIn(manual, page.stdout)
+        # It ends with the help's examples, under a heading of their own.
+        sections = re.findall(r'^([A-Z]+)$', page.stdout, re.M)
+        self.assertEqual(sections[-1], 'EXAMPLES')
+        self.assertIn('varnel export --colors S1_LH.srf', page.stdout.split('\nEXAMPLES\n')[1])
 
 
 if __name__ == '__main__':
