@@ -14,6 +14,10 @@ constexpr FailureText kFailureTexts[] = {
     {Failure::InternalError, R::Specific, "Varnel: the command stopped on an internal error: %s"},
     // What the dialog asked for: "surface file", "*.poi file".
     {Failure::NoFileSelected, R::Specific, "No %s was selected. Procedure finished."},
+    {Failure::UnknownCommand, R::Specific, "Received unknown command: %s"},
+    // The number, the parameter's name and the numbers it takes.
+    {Failure::UnknownExportEncoding, R::Specific,
+     "The export encoding %d is not known; %s takes %s."},
 
     {Failure::SurfaceVersionNotSupported, R::Specific, "SRF file version is not supported"},
     // Whose vertices: "the surface", "the current surface".

@@ -23,6 +23,8 @@ enum class Failure {
   HostTooOld,
   InternalError,
   NoFileSelected,
+  UnknownCommand,
+  UnknownExportEncoding,
   // Reading the host's files and objects.
   SurfaceVersionNotSupported,
   TriangleBeyondVertices,

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
 #include "plugin/export_dispatcher.h"
@@ -51,7 +53,14 @@ bool runExport() {
   const bool binary = flag("DoBinaryExport");
   const bool useCurrent = flag("UseCurrentFile");
   const bool colors = flag("DoExportColors");
-  return exportToGifti(fileTypeId, useCurrent, binary, colors);
+  const int encodingValue = ktGetIntParameter(kExportEncodingParameter);
+  const std::optional<GiftiEncoding> encoding = encodingOfParameter(encodingValue);
+  if (!encoding) {
+    ktLogText(formatText(failureFormat(Failure::UnknownExportEncoding), encodingValue,
+                         kExportEncodingParameter, encodingParameterValues().c_str()));
+    return false;
+  }
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
 }
 
 bool runCommand() {
@@ -63,7 +72,7 @@ bool runCommand() {
   if (std::strcmp(command, "Import") == 0) return runImport();
   if (std::strcmp(command, "Export") == 0) return runExport();
   if (std::strcmp(command, "Print") == 0) return runPrint();
-  ktLogText(formatText("Received unknown command: %s", command));
+  ktLogText(formatText(failureFormat(Failure::UnknownCommand), command));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_kinds.h"
+#include "gifti/gifti_encoding.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
@@ -82,6 +83,17 @@ constexpr OptionSpec kOptions[] = {
     {"--binary", nullptr, nullptr, kExportBit, OptionGroup::Own,
      "ask for binary encoding (the plug-in writes ASCII all the same)",
      [](Options& o, V, V) { o.binary = true; }},
+    {"--encoding", nullptr, "ascii|base64|gzip", kExportBit, OptionGroup::Own,
+     "the encoding of the values, also named ASCII,\n"
+     "Base64Binary or GZipBase64Binary (default ascii); a\n"
+     "surface's colours keep Base64Binary",
+     [](Options& o, V value, V spelled) {
+       o.encoding = varnel::encodingOfWord(value);
+       if (!o.encoding) {
+         throw UsageError(spelled + " takes ascii, base64 or gzip (or ASCII, Base64Binary, " +
+                          "GZipBase64Binary), not '" + value + "'");
+       }
+     }},
     // import
     {"--colors", "--colours", "FILE.gii", kImportBit, OptionGroup::Own,
      "take the surface's colours from this file",

@@ -39,7 +39,8 @@ class FailureTexts(unittest.TestCase):
 
     def test_the_plugin_shows_no_failure_text_of_its_own(self):
         # A text the table does not hold would reach the user as the run's closing line.
-        own = re.compile(r'\b(ktLogText|ktMessageBox)\(\s*"[^"]*(not|Error|[Ff]ail|[Cc]annot)')
+        own = re.compile(r'\b(ktLogText|ktMessageBox)\(\s*(formatText\(\s*)?"[^"]*'
+                         r'(not|Error|[Ff]ail|[Cc]annot|unknown)')
         for path in sources():
             with open(os.path.join(ROOT, path), encoding='utf-8') as f:
                 for number, line in enumerate(f, 1):
