@@ -28,6 +28,7 @@
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
+#include "host/cli/interrupted_batch.h"
 #include "host/cli/output_folder.h"
 #include "host/cli/parallel_batch.h"
 #include "host/cli/planned_outputs.h"
@@ -212,9 +213,12 @@ class Session {
     record.input = document.empty() ? what : document;
     takeRunTexts();
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
+    beginInterruptibleBatch(o_.writtenFile, {record.input}, "done");
+    batchInputStarted(0);
     progress.startRun(what, 1, 1);
     record.ok = execute();
     progress.endRun();
+    endInterruptibleBatch();
     if (watch) record.written = watch->written();
     if (record.ok) {
       outcomes.succeeded();
@@ -374,13 +378,18 @@ class Session {
     std::vector<std::string> records;
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
     const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    beginInterruptibleBatch(o_.writtenFile, o_.files, how.doneWord);
     if (workers > 1) {
       runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {
       for (size_t i = 0; i < o_.files.size(); ++i) {
-        records.push_back(recordLine(runFile(how, i, runs[i], inFolder, outcomes, progress)));
+        batchInputStarted(i);
+        const FileRecord record = runFile(how, i, runs[i], inFolder, outcomes, progress);
+        records.push_back(recordLine(record));
+        batchInputFinished(i, records.back(), record.ok);
       }
     }
+    endInterruptibleBatch();
     const int status = outcomes.finish();
     return writeRecords(records) ? status : 1;
   }
@@ -413,9 +422,11 @@ class Session {
       }
       return planned;
     };
+    batch.started = [](size_t index) { batchInputStarted(index); };
     batch.startWorker = [] {
-      // The parent's progress line stays the parent's.
+      // The parent's progress line and what it tells when interrupted stay the parent's.
       setBeforeOutput(nullptr);
+      endInterruptibleBatch();
       startWorkerRunFiles();
     };
     batch.run = [&](size_t index) {
@@ -430,6 +441,7 @@ class Session {
       if (report.reported) {
         outcomes.counted(report.ok);
         records.push_back(report.record);
+        batchInputFinished(index, report.record, report.ok);
         return;
       }
       FileRecord record;
@@ -437,6 +449,7 @@ class Session {
       record.reason = "its worker process " + report.ending;
       outcomes.failed(record.input, record.reason);
       records.push_back(recordLine(record));
+      batchInputFinished(index, records.back(), false);
     };
     batch.beforeShow = [&] { progress.endRun(); };
     batch.beforeFork = [&] { progress.pause(); };

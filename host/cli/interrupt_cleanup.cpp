@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/run_files.h"
+#include "host/cli/interrupted_batch.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -323,6 +324,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   HANDLE main = OpenThread(THREAD_SUSPEND_RESUME, FALSE, mainThreadId);
   if (main != nullptr) SuspendThread(main);
   removeRunFilesNow();
+  writeInterruptedBatch();
   // Not handled: the default handler ends the process as it would have.
   return FALSE;
 }
@@ -333,6 +335,7 @@ void setVariable(const char* name, const std::string& value) {
 #else
 extern "C" void onSignal(int signalNumber) {
   removeRunFilesNow();
+  writeInterruptedBatch();
   std::signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
