@@ -6,6 +6,7 @@
 
 #include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "core/write_failure.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
@@ -80,6 +81,14 @@ void reportFailure(const char* what) {
   ktLogText(formatText(failureFormat(Failure::InternalError), what));
 }
 
+// A failed write's reason, to a command that asked for it.
+void handOverWriteFailure() {
+  const std::optional<WriteFailure> failure = takeWriteFailure();
+  if (!failure || ktGetIntParameter(kNameWriteFailureParameter) == 0) return;
+  ktSetStringParameter(kWriteFailureTargetParameter, failure->target.c_str());
+  ktSetStringParameter(kWriteFailureReasonParameter, failure->reason.c_str());
+}
+
 }  // namespace
 }  // namespace varnel
 
@@ -110,7 +119,10 @@ bool giftiplugin::initPlugin() {
 bool giftiplugin::execute() {
   if (!initialized) return false;
   try {
-    return runCommand();
+    takeWriteFailure();
+    const bool done = runCommand();
+    if (!done) handOverWriteFailure();
+    return done;
   } catch (const std::exception& error) {
     reportFailure(error.what());
   } catch (...) {

@@ -20,6 +20,7 @@
 
 #include "core/file_kinds.h"
 #include "core/text_format.h"
+#include "core/write_failure.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
@@ -176,6 +177,7 @@ class Session {
     ardanis::setStringParameter("Command", command);
     ardanis::setIntParameter("FileTypeId", fileTypeId);
     ardanis::setIntParameter("UseCurrentFile", o_.current ? 1 : 0);
+    ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
   }
 
   void setPrintParameters(int fileTypeId) {
@@ -224,7 +226,7 @@ class Session {
       outcomes.succeeded();
     } else {
       record.reason = mostSpecificReason(takeRunTexts());
-      outcomes.failed(what, record.reason);
+      outcomes.failed(what, record.reason, writeFailureHint());
       if (record.reason.empty()) record.reason = "failed";
     }
     const int status = outcomes.finish();
@@ -354,6 +356,7 @@ class Session {
     progress.endRun();
     if (folder != nullptr) folder->clear();
     const std::vector<std::string> texts = takeRunTexts();
+    const std::string writeFailure = ok ? std::string() : writeFailureHint();
     setCurrentFile("");
     setShownPaths({});
     record.written = watch.written();
@@ -363,7 +366,7 @@ class Session {
       if (how.after) how.after();
     } else {
       const std::string reason = mostSpecificReason(texts);
-      outcomes.failed(file, reason, hintFor(reason, file));
+      outcomes.failed(file, reason, !writeFailure.empty() ? writeFailure : hintFor(reason, file));
       record.reason = reason.empty() ? "failed" : reason;
     }
     return record;
@@ -468,6 +471,14 @@ class Session {
     return false;
   }
 
+  // What the system said of the write that failed, when the plug-in was asked.
+  static std::string writeFailureHint() {
+    const std::string why = ardanis::stringParameter(varnel::kWriteFailureReasonParameter);
+    if (why.empty()) return "";
+    const std::string target = ardanis::stringParameter(varnel::kWriteFailureTargetParameter);
+    return shownText(target) + " could not be written: " + why;
+  }
+
   std::string hintFor(const std::string& reason, const std::string& file) const {
     HintFacts facts;
     facts.hasSurface = ardanis::hasSurface();
@@ -511,6 +522,7 @@ class Session {
                        ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
                        ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
+                       ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
                        for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
                        answerQuestionsOfOneFile();
                      },
