@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/binary_file.h"
 #include "host/cli/written_files.h"
@@ -107,8 +109,12 @@ void beginInterruptibleBatch(const std::string& list, const std::vector<std::str
   auto* batch = new Batch;
   batch->inputs = inputs.size();
   if (!list.empty()) {
-    batch->list = copyText(list);
-    batch->temporary = copyText(varnel::temporaryPathBeside(list));
+    // A run may change the working folder while it goes on.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(list, error);
+    if (error) absolute = list;
+    batch->list = copyText(absolute.string());
+    batch->temporary = copyText(varnel::temporaryPathBeside(absolute.string()));
   }
   batch->doneWord = copyText(doneWord);
   batch->notStarted = new char*[inputs.size()];
@@ -121,7 +127,7 @@ void beginInterruptibleBatch(const std::string& list, const std::vector<std::str
     batch->finished[i] = nullptr;
     batch->stages[i] = kNotStarted;
   }
-  // A batch before it stays: the handler may be reading it.
+  endInterruptibleBatch();
   current = batch;
 }
 
@@ -132,13 +138,31 @@ void batchInputStarted(size_t index) {
 
 void batchInputFinished(size_t index, const std::string& recordLine, bool ok) {
   Batch* batch = current.load();
-  if (batch == nullptr || index >= batch->inputs) return;
+  if (batch == nullptr || index >= batch->inputs || batch->finished[index].load() != nullptr)
+    return;
   batch->finished[index] = copyText(recordLine);
   ++(ok ? batch->done : batch->failed);
   batch->stages[index] = kFinished;
 }
 
-void endInterruptibleBatch() { current = nullptr; }
+void endInterruptibleBatch() {
+  // Whoever takes the batch owns it: here, or the handler, which never returns.
+  Batch* batch = current.exchange(nullptr);
+  if (batch == nullptr) return;
+  for (size_t i = 0; i < batch->inputs; ++i) {
+    std::free(batch->notStarted[i]);
+    std::free(batch->interrupted[i]);
+    std::free(batch->finished[i].load());
+  }
+  delete[] batch->notStarted;
+  delete[] batch->interrupted;
+  delete[] batch->finished;
+  delete[] batch->stages;
+  std::free(batch->list);
+  std::free(batch->temporary);
+  std::free(batch->doneWord);
+  delete batch;
+}
 
 void writeInterruptedBatch() {
   Batch* batch = current.exchange(nullptr);
