@@ -6,6 +6,7 @@
 
 #include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "core/varnel_parameters.h"
 #include "core/write_failure.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"

@@ -8,6 +8,7 @@
 
 #include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "core/varnel_parameters.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
 
@@ -53,6 +54,16 @@ int parameterNumber(const char* name) {
   return 0;
 }
 
+// What the question is about, for a command that asked to be told.
+void nameQuestionedMap(const giiDataArray& array, int index) {
+  if (ktGetIntParameter(kNameQuestionedMapParameter) == 0) return;
+  std::string what = formatText("DataArray %d", index + 1);
+  const char* name = gifti_get_meta_value(&array.meta, "Name");
+  if (name != nullptr && *name != '\0') what += formatText(" \"%s\"", name);
+  what += formatText(", %s", nifti_intent_string(array.intent));
+  ktSetStringParameter(kQuestionedMapParameter, what.c_str());
+}
+
 std::optional<double> askUser(const char* prompt, int number) {
   const float answer = ktGetFloatInput(prompt, 0.0f, kInputLowest, kInputHighest);
   if (answer == kInputCancelled) return std::nullopt;
@@ -91,6 +102,7 @@ bool distributionParameters(const gifti_image& image, int index, DistributionPar
   if (found[0]) return true;
   if (array.intent == NIFTI_INTENT_ZSCORE || array.intent == NIFTI_INTENT_PVAL) return true;
 
+  nameQuestionedMap(array, index);
   const std::optional<double> first =
       askUser("Please enter the first degrees of freedom parameter (see manual for help)", 1);
   if (!first) return false;

@@ -20,7 +20,7 @@
 
 #include "core/file_kinds.h"
 #include "core/text_format.h"
-#include "core/write_failure.h"
+#include "core/varnel_parameters.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
@@ -346,6 +346,7 @@ class Session {
     if (!handover.folder.empty()) shown.push_back({handover.paths[0], path, true});
     setShownPaths(shown);
     questionWithoutTerminal_ = false;
+    runningFile_ = file;
     how.prepare(run.type, handover.paths);
     progress.startRun(file, index + 1, o_.files.size());
     bool ok = false;
@@ -489,6 +490,14 @@ class Session {
     return reasonHint(reason, facts);
   }
 
+  // The plug-in's question with the file and the map it is for.
+  std::string questionAbout(const std::string& prompt) const {
+    const std::string map = ardanis::stringParameter(varnel::kQuestionedMapParameter);
+    std::string about = runningFile_;
+    if (!map.empty()) about += (about.empty() ? "" : ", ") + map;
+    return about.empty() ? prompt : about + ": " + prompt;
+  }
+
   // Every file gets the same --df answers, from the first; with none left the
   // terminal is asked, when there is one, but never by a worker of a batch.
   void answerQuestionsOfOneFile() {
@@ -500,7 +509,7 @@ class Session {
             answers->pop_front();
             return value;
           }
-          if (terminal_ && !inWorker_) return askOnTerminal(prompt);
+          if (terminal_ && !inWorker_) return askOnTerminal(questionAbout(prompt));
           questionWithoutTerminal_ = true;
           return std::nullopt;
         });
@@ -523,6 +532,7 @@ class Session {
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
                        ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
                        ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
+                       ardanis::setIntParameter(varnel::kNameQuestionedMapParameter, 1);
                        for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
                        answerQuestionsOfOneFile();
                      },
@@ -568,6 +578,7 @@ class Session {
   const bool terminal_ = standardInputIsTerminal();
   bool inWorker_ = false;
   bool questionWithoutTerminal_ = false;
+  std::string runningFile_;  // the FILE whose run asks
 };
 
 }  // namespace
