@@ -26,6 +26,11 @@ NIBABEL_DATA = '/usr/lib/python3/dist-packages/nibabel/gifti/tests/data'
 CORPUS = os.path.join(os.path.dirname(__file__), '..', '..', 'fuzz', 'corpus', 'gifti')
 # Seeds in the encoding names of gifticlib 1.08, which 1.0.9 no longer knows.
 GIFTICLIB_WRONG_SEEDS = {os.path.join(CORPUS, 'seed-surface-older-names.gii')}
+# Findings gifticlib's reader crashes on (text after a CDATA section) or reads
+# short (a label attribute it does not know ends that label's colours).
+GIFTICLIB_FAILS_ON = {os.path.join(CORPUS, name) for name in (
+    'finding-text-after-cdata-in-dataspace.gii', 'finding-text-after-cdata-in-name.gii',
+    'finding-label-without-blue.gii')}
 DATA = re.compile(r'(<Data>)(.*?)(</Data>)', re.S)
 IMPORTED = {'surface': 'GIFTI surface successfully imported.',
             'series': 'GIFTI time series successfully imported.',
@@ -123,7 +128,7 @@ class AgainstGifticlib(VarnelTestCase):
         for seed in sorted(glob.glob(os.path.join(CORPUS, '*.gii'))):
             copy = shutil.copy(seed, self.path('corpus_' + os.path.basename(seed)))
             if ('refused' not in compare(copy).stdout and 'external' not in seed
-                    and seed not in GIFTICLIB_WRONG_SEEDS):
+                    and seed not in GIFTICLIB_WRONG_SEEDS | GIFTICLIB_FAILS_ON):
                 files.append(copy)
         return files
 
