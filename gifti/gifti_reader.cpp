@@ -147,7 +147,11 @@ void FileReader::start(const char* name, const char** attributes) {
     stopAtLine(problem);
     return;
   }
-  if (structure_.skipping()) return;
+  if (structure_.skipping()) {
+    // A passed-over element inside data parts the words around it.
+    if (data_ && !data_->take(" ", 1)) stopInArray(data_->problem());
+    return;
+  }
   text_.clear();
   switch (structure_.current()) {
     case GiftiElement::GIFTI:

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1: the root element is GIFTY, not GIFTI"},
         CheckCase{"UnknownElementsWithKnownOnesInside",
                   gifti("<Extra><DataArray><Data>x</Data></DataArray><MetaData/></Extra>" +
-                            pointsArray("ASCII", "0 1 2<Note>x y</Note> 3 4 5"),
+                            pointsArray("ASCII", "0 1 2<Note>x y</Note>3 4 5"),
                         1),
                   ""},
         CheckCase{"UnknownElementInsideAName",
