@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a kind's extension, --type value or FileTypeId number is written
-# out as a literal anywhere but where that kind is described: its own folder,
+# out as a literal, or its FileTypeId enumerator branched on (a case label, a
+# comparison), anywhere but where that kind is described: its own folder,
 # the kinds' names in core/file_kinds.*, its stand-in documents and exports,
 # its varnel document opener, varnel's help and option table, and the tests,
 # benchmarks and fuzzers. Also fails when a host format's headers are included
@@ -9,13 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# kind  folder  extension  FileTypeId; GIFTI first, then the host formats
+# kind  folder  extension  FileTypeId  enumerator; GIFTI first, then the host formats
 kinds=(
-  "gii gifti gii 1"
-  "srf srf srf 2"
-  "mtc mtc mtc 3"
-  "smp smp smp 4"
-  "poi poi poi 5"
+  "gii gifti gii 1 Gifti"
+  "srf srf srf 2 SRF"
+  "mtc mtc mtc 3 MTC"
+  "smp smp smp 4 SMP"
+  "poi poi poi 5 POI"
 )
 
 # Where any kind may be named, and where one kind may be.
@@ -35,7 +36,7 @@ while IFS= read -r file; do
   [[ $file =~ $shared_places ]] && continue
   code=$(code_lines "$file")
   for kind in "${kinds[@]}"; do
-    read -r word folder extension id <<<"$kind"
+    read -r word folder extension id enumerator <<<"$kind"
     [[ $file =~ $(places_of "$word" "$folder") ]] && continue
     # GIFTI's own ".gii", not the ".surf.gii" of what a host format becomes.
     hits=$(grep -E "\"([^\"]*[^A-Za-z0-9_.\"])?\.${extension}([^A-Za-z0-9_][^\"]*)?\"|\"${word}\"" \
@@ -45,6 +46,11 @@ while IFS= read -r file; do
     # A FileTypeId number: a literal beside the parameter's name or a FileTypeId variable.
     hits+=$'\n'$(grep -iE "(filetypeid|filetype)[^;]*[^A-Za-z0-9_.]${id}([^A-Za-z0-9_.]|$)" <<<"$code" |
       grep -vE "k[A-Za-z]*FileType" || true)
+    # A branch on a host format's number (a case label, a comparison): what the kind does
+    # belongs to its row, not to a switch elsewhere.
+    if [ "$word" != gii ]; then
+      hits+=$'\n'$(grep -E "(case[[:space:]]+|[=!]=[[:space:]]*)(varnel::)?k${enumerator}FileType\b|\bk${enumerator}FileType[[:space:]]*[=!]=" <<<"$code" || true)
+    fi
     hits=$(sed '/^$/d' <<<"$hits")
     if [ -n "$hits" ]; then
       sort -u <<<"$hits" | sed "s#\$#   <- names the ${word} kind outside its places#"

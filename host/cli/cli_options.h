@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,9 +58,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> assignments;
   std::vector<std::string> fileAnswers;
   std::vector<float> floatAnswers;
-  // host documents
-  std::string surfaceFile;
-  std::string mtcFile, smpFile, poiFile;
+  // host documents, by FileTypeId, each opened by its kind's row (host_kinds.h)
+  std::map<int, std::string> documents;
 };
 
 Options parseCommandLine(int argc, char** argv);

@@ -27,6 +27,7 @@
 #include "host/cli/failure_reasons.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/interrupted_batch.h"
@@ -73,10 +74,10 @@ int currentFileTypeId(const std::string& type) {
 }
 
 void openHostDocuments(const Options& o) {
-  if (!o.surfaceFile.empty()) openSurfaceDocument(o.surfaceFile);
-  if (!o.mtcFile.empty()) openTimeCourseDocument(o.mtcFile);
-  if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
-  if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
+  for (const HostKindRow* row : hostKindRows()) {
+    auto document = o.documents.find(row->fileTypeId);
+    if (document != o.documents.end()) row->openDocument(document->second);
+  }
 }
 
 // The distinct intents of a GIFTI file's arrays, by name, in file order; an
@@ -235,18 +236,8 @@ class Session {
 
   // The file the host's current object of --type came from.
   std::string currentDocument() const {
-    switch (currentFileTypeId(o_.currentType)) {
-      case varnel::kSRFFileType:
-        return o_.surfaceFile;
-      case varnel::kMTCFileType:
-        return o_.mtcFile;
-      case varnel::kSMPFileType:
-        return o_.smpFile;
-      case varnel::kPOIFileType:
-        return o_.poiFile;
-      default:
-        return "";
-    }
+    auto document = o_.documents.find(currentFileTypeId(o_.currentType));
+    return document != o_.documents.end() ? document->second : "";
   }
 
   int runCurrent(void (Session::*setParameters)(int)) {

@@ -4,12 +4,15 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_mtc.h"
 #include "mtc/mtc_codec.h"
 
 namespace varnel_cli {
 
 // Linked to the surface opened before it, and loaded in memory.
+namespace {
+
 void openTimeCourseDocument(const std::string& path) {
   checkDialogFile(path, varnel::fileKind(varnel::kMTCFileType).extension);
   std::string error;
@@ -47,6 +50,14 @@ bool showTimeCourseFile(const std::string& path, Shown& s, std::string& problem)
   s.add("HeaderFlag", Shown::integer(m.HeaderFlag));
   s.add("Values", summaryOf(m.Data.data(), m.Data.size()));
   return true;
+}
+
+}  // namespace
+
+const HostKindRow& mtcHostKind() {
+  static const HostKindRow row{varnel::kMTCFileType, "--mtc", "link a time course to it",
+                               openTimeCourseDocument, showTimeCourseFile};
+  return row;
 }
 
 }  // namespace varnel_cli

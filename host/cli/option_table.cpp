@@ -9,6 +9,7 @@
 
 #include "core/file_kinds.h"
 #include "gifti/gifti_encoding.h"
+#include "host/cli/host_kinds.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
@@ -147,16 +148,6 @@ constexpr OptionSpec kOptions[] = {
      "of each FILE stays whole and in the order given",
      [](Options& o, V value, V spelled) { o.jobs = parseJobs(spelled, value); }},
 
-    {"--surface", nullptr, "FILE.srf", kAnyCommand, OptionGroup::HostDocument,
-     "open a surface as the host's current surface",
-     [](Options& o, V value, V) { o.surfaceFile = value; }},
-    {"--mtc", nullptr, "FILE.mtc", kAnyCommand, OptionGroup::HostDocument,
-     "link a time course to it", [](Options& o, V value, V) { o.mtcFile = value; }},
-    {"--smp", nullptr, "FILE.smp", kAnyCommand, OptionGroup::HostDocument,
-     "load surface maps onto it", [](Options& o, V value, V) { o.smpFile = value; }},
-    {"--poi", nullptr, "FILE.poi", kAnyCommand, OptionGroup::HostDocument,
-     "load patches of interest onto it", [](Options& o, V value, V) { o.poiFile = value; }},
-
     {"--plugin", nullptr, "PATH", kAnyCommand, OptionGroup::Global,
      "the plug-in library (default: $VARNEL_PLUGIN, else the one\n"
      "beside this command, else the one in the installed\n"
@@ -189,6 +180,36 @@ constexpr bool everyOptionIsSaid() {
 }
 // An option without its help would be one the user cannot find.
 static_assert(everyOptionIsSaid(), "every option has its spelling, help, commands and effect");
+
+// The host-document options, one per host format, from varnel's rows of the kinds.
+void takeDocument(Options& o, V value, V spelled) {
+  for (const HostKindRow* row : hostKindRows()) {
+    if (spelled == row->documentOption) o.documents[row->fileTypeId] = value;
+  }
+}
+
+// Every option: the table's, the host documents after those of the output.
+const std::vector<OptionSpec>& allOptions() {
+  static const std::vector<OptionSpec> options = [] {
+    static std::vector<std::string> values;  // the options' texts point here
+    values.reserve(hostKindRows().size());
+    std::vector<OptionSpec> all;
+    for (const OptionSpec& option : kOptions) {
+      if (option.group == OptionGroup::Global && all.back().group != OptionGroup::Global) {
+        for (const HostKindRow* row : hostKindRows()) {
+          values.push_back(
+              std::string("FILE") +
+              varnel::fileKind(static_cast<varnel::FileTypeId>(row->fileTypeId)).extension);
+          all.push_back({row->documentOption, nullptr, values.back().c_str(), kAnyCommand,
+                         OptionGroup::HostDocument, row->documentHelp, takeDocument});
+        }
+      }
+      all.push_back(option);
+    }
+    return all;
+  }();
+  return options;
+}
 
 bool spelledAs(const OptionSpec& option, const std::string& spelled) {
   return spelled == option.name || (option.alias != nullptr && spelled == option.alias);
@@ -261,11 +282,8 @@ unsigned commandBit(Command command) {
   return 0;
 }
 
-const OptionSpec* optionsBegin() { return std::begin(kOptions); }
-const OptionSpec* optionsEnd() { return std::end(kOptions); }
-
 const OptionSpec* findOption(const std::string& spelled, Command command, bool afterCommand) {
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionSpec& option : allOptions()) {
     if (spelledAs(option, spelled) && placedRight(option, command, afterCommand)) return &option;
   }
   return nullptr;
@@ -273,7 +291,7 @@ const OptionSpec* findOption(const std::string& spelled, Command command, bool a
 
 std::string unknownOptionText(const std::string& spelled, Command command, bool afterCommand) {
   unsigned elsewhere = 0;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionSpec& option : allOptions()) {
     if (spelledAs(option, spelled)) elsewhere |= option.commands;
   }
   if (elsewhere != 0) {
@@ -286,7 +304,7 @@ std::string unknownOptionText(const std::string& spelled, Command command, bool 
   const std::string* best = nullptr;
   size_t bestDistance = 0;
   std::vector<std::string> spellings;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionSpec& option : allOptions()) {
     if (!placedRight(option, command, afterCommand)) continue;
     spellings.push_back(option.name);
     if (option.alias != nullptr) spellings.push_back(option.alias);
@@ -310,7 +328,7 @@ std::string unknownOptionText(const std::string& spelled, Command command, bool 
 std::string optionHelp(OptionGroup group, unsigned commands) {
   constexpr size_t kHelpColumn = 24;
   std::string text;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionSpec& option : allOptions()) {
     if (option.group != group || (option.commands & commands) == 0) continue;
     std::string line = "  " + label(option);
     // A long first column puts the help below it.

@@ -43,9 +43,6 @@ struct OptionSpec {
   bool ends = false;
 };
 
-const OptionSpec* optionsBegin();
-const OptionSpec* optionsEnd();
-
 // The option of this spelling that goes with `command` (its own, when
 // `afterCommand`; the others anywhere), or null.
 const OptionSpec* findOption(const std::string& spelled, Command command, bool afterCommand);

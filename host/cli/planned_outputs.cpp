@@ -7,6 +7,7 @@
 #include "core/output_naming.h"
 #include "gifti/gifti_classification.h"
 #include "gifti/gifti_read.h"
+#include "host/cli/host_kinds.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -46,9 +47,10 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     case Command::Export: {
       const varnel::FileKindNames* kind = varnel::fileKindNames(fileTypeId);
       if (kind == nullptr) break;
-      // The colours go first, as the surface export writes them.
-      if (fileTypeId == varnel::kSRFFileType && o.exportColors)
-        outputs.push_back(varnel::nameWithSuffix(handed, varnel::kSurfaceColoursSuffix));
+      // The colours go first, as the export writes them.
+      const HostKindRow* row = hostKindRow(fileTypeId);
+      if (row != nullptr && row->exportColoursSuffix != nullptr && o.exportColors)
+        outputs.push_back(varnel::nameWithSuffix(handed, row->exportColoursSuffix));
       outputs.push_back(varnel::nameWithSuffix(handed, kind->giftiSuffix));
       break;
     }

@@ -4,10 +4,13 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_poi.h"
 #include "poi/poi_codec.h"
 
 namespace varnel_cli {
+
+namespace {
 
 void openPatchesDocument(const std::string& path) {
   checkDialogFile(path, varnel::fileKind(varnel::kPOIFileType).extension);
@@ -42,6 +45,14 @@ bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
   }
   s.add("NrOfPOIMTCs", Shown::integer(m.NrOfPOIMTCs));
   return true;
+}
+
+}  // namespace
+
+const HostKindRow& poiHostKind() {
+  static const HostKindRow row{varnel::kPOIFileType, "--poi", "load patches of interest onto it",
+                               openPatchesDocument, showPatchesFile};
+  return row;
 }
 
 }  // namespace varnel_cli

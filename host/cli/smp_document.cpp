@@ -5,11 +5,14 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_smp.h"
 #include "smp/map_types.h"
 #include "smp/smp_codec.h"
 
 namespace varnel_cli {
+
+namespace {
 
 void openMapsDocument(const std::string& path) {
   checkDialogFile(path, varnel::fileKind(varnel::kSMPFileType).extension);
@@ -18,6 +21,8 @@ void openMapsDocument(const std::string& path) {
     throw UsageError("cannot load the maps " + path + ": " + error);
   }
 }
+
+}  // namespace
 
 void tellLoadedMaps() {
   for (const std::string& path : ardanis::mapLoadRequests()) {
@@ -32,8 +37,6 @@ void tellLoadedMaps() {
 namespace {
 
 Shown rgbOf(const varnel::RGBBytes& c) { return rgbColour(c.red, c.green, c.blue); }
-
-}  // namespace
 
 bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
   varnel::SMPFile m;
@@ -87,6 +90,14 @@ bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
     f.add("Values", summaryOf(map.Data.data(), map.Data.size()));
   }
   return true;
+}
+
+}  // namespace
+
+const HostKindRow& smpHostKind() {
+  static const HostKindRow row{varnel::kSMPFileType, "--smp", "load surface maps onto it",
+                               openMapsDocument, showMapsFile};
+  return row;
 }
 
 }  // namespace varnel_cli

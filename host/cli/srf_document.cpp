@@ -1,13 +1,17 @@
 #include <string>
 
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_srf.h"
 #include "srf/srf_codec.h"
 
 namespace varnel_cli {
+
+namespace {
 
 void openSurfaceDocument(const std::string& path) {
   checkDialogFile(path, varnel::fileKind(varnel::kSRFFileType).extension);
@@ -17,8 +21,6 @@ void openSurfaceDocument(const std::string& path) {
   }
 }
 
-namespace {
-
 Shown rgba(const varnel::RGBAColor& c) {
   Shown s = Shown::group();
   s.add("Red", Shown::number(c.red));
@@ -27,8 +29,6 @@ Shown rgba(const varnel::RGBAColor& c) {
   s.add("Alpha", Shown::number(c.alpha));
   return s;
 }
-
-}  // namespace
 
 bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
   varnel::SRFFile m;
@@ -72,6 +72,15 @@ bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
   if (status == varnel::SRFReadStatus::InvalidTriangle)
     s.add("Problem", Shown::text("a triangle names a vertex the surface does not have"));
   return true;
+}
+
+}  // namespace
+
+const HostKindRow& srfHostKind() {
+  static const HostKindRow row{
+      varnel::kSRFFileType, "--surface",     "open a surface as the host's current surface",
+      openSurfaceDocument,  showSurfaceFile, varnel::kSurfaceColoursSuffix};
+  return row;
 }
 
 }  // namespace varnel_cli
