@@ -44,7 +44,7 @@ struct Options {
   std::optional<varnel::GiftiEncoding> encoding;
   // print and export
   bool current = false;
-  std::string currentType;  // srf, mtc, smp or poi
+  std::string currentType;  // a host format's --type word
   // import
   std::string colorsFile;
   bool reverseWinding = false;

@@ -1,5 +1,9 @@
 #include "host/cli/command_help.h"
 
+#include <cstring>
+#include <utility>
+
+#include "core/file_kinds.h"
 #include "host/cli/option_table.h"
 
 namespace varnel_cli {
@@ -15,8 +19,8 @@ runs).
 
 const char* const kCommandList = R"(
 Commands (varnel COMMAND --help shows one):
-  print FILE...         report the header of each .gii, .srf, .mtc, .smp or .poi file
-  export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
+  print FILE...         report the header of each {ALL EXTENSIONS} file
+  export FILE...        export each {HOST EXTENSIONS} file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
   show FILE...          show every field of each file, and a summary of its values
   info                  show the plug-in's texts as the host reads them
@@ -50,11 +54,11 @@ struct CommandText {
 const CommandText kCommands[] = {
     {Command::Print, "print",
      R"(usage: varnel [GLOBAL OPTION...] print [OPTION...] [--] FILE...
-       varnel [GLOBAL OPTION...] print [OPTION...] --current --type srf|mtc|smp|poi
+       varnel [GLOBAL OPTION...] print [OPTION...] --current --type {TYPES}
 )",
      R"(
-Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
-(.srf), a mesh time course (.mtc), surface maps (.smp) or patches (.poi).
+Reports the header of each FILE in the log: a GIFTI file (.gii) or a file of
+a host format ({HOST EXTENSIONS}).
 )",
      R"(  varnel print S1_LH.srf
       the surface's header report, in the log
@@ -65,11 +69,11 @@ Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
 )"},
     {Command::Export, "export",
      R"(usage: varnel [GLOBAL OPTION...] export [OPTION...] [--] FILE...
-       varnel [GLOBAL OPTION...] export [OPTION...] --current --type srf|mtc|smp|poi
+       varnel [GLOBAL OPTION...] export [OPTION...] --current --type {TYPES}
 )",
      R"(
-Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
-.time.gii, .smp to .func.gii, .poi to .label.gii.
+Exports each FILE to GIFTI, named after it:
+  {EXPORT NAMES}.
 )",
      R"(  varnel export --colors S1_LH.srf
       S1_LH.surf.gii, and its colours as S1_LH.label.gii
@@ -82,10 +86,10 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
      R"(usage: varnel [GLOBAL OPTION...] import [OPTION...] [--] FILE.gii...
 )",
      R"(
-Imports each GIFTI file; the intents of its arrays decide what it becomes: a
-point set a surface (NAME.srf), time series a time course of the current
-surface (NAME.mtc), statistics surface maps (NAME.smp), labels patches of
-interest (NAME.poi). NAME is the file's name without its last extension.
+Imports each GIFTI file into the host format the intents of its arrays call
+for (a point set a surface; what sits on a surface onto the current one), as
+NAME with one of {HOST EXTENSIONS}, NAME being the file's name without its
+last extension.
 )",
      R"(  varnel import --report S1_LH.surf.gii
       the surface as S1_LH.surf.srf, its report in the log
@@ -133,6 +137,31 @@ text) and runs the plug-in once, as the host's GUI script would.
 )"},
 };
 
+// The kinds named in the texts, from their rows: {TYPES} the --type words,
+// {HOST EXTENSIONS} and {ALL EXTENSIONS} their extensions (GIFTI's too), and
+// {EXPORT NAMES} what an export names each kind's file.
+std::string withKinds(std::string text) {
+  std::string exports;
+  for (const varnel::FileKindNames* kind = varnel::fileKindsBegin() + 1;
+       kind != varnel::fileKindsEnd(); ++kind) {
+    exports += std::string(exports.empty() ? "NAME" : ", ") + kind->extension + " to " +
+               (exports.empty() ? "NAME" : "") + kind->giftiSuffix;
+  }
+  const std::pair<const char*, std::string> words[] = {
+      {"{TYPES}", varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|")},
+      {"{HOST EXTENSIONS}",
+       varnel::joinedKindNames(&varnel::FileKindNames::extension, false, ", ", " or ")},
+      {"{ALL EXTENSIONS}",
+       varnel::joinedKindNames(&varnel::FileKindNames::extension, true, ", ", " or ")},
+      {"{EXPORT NAMES}", exports},
+  };
+  for (const auto& [word, value] : words) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+      text.replace(at, std::strlen(word), value);
+  }
+  return text;
+}
+
 // The options `varnel COMMAND --help` lists under "Options:".
 std::string optionsOf(const CommandText& c) {
   const unsigned bit = commandBit(c.command);
@@ -163,7 +192,7 @@ std::string helpText(Command command, const std::string& manual) {
     if (!options.empty()) text += "\nOptions:\n" + options;
     text += sharedOptions();
     if (command != Command::Info) text += kFilesAndStatus;
-    return text + examplesOf(c) + manualLine(manual);
+    return withKinds(text + examplesOf(c)) + manualLine(manual);
   }
   std::string text =
       std::string("usage: varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]\n\n") +
@@ -179,7 +208,7 @@ std::string helpText(Command command, const std::string& manual) {
   }
   text += sharedOptions();
   text += kFilesAndStatus;
-  return text + examples + manualLine(manual);
+  return withKinds(text + examples) + manualLine(manual);
 }
 
 }  // namespace varnel_cli

@@ -129,7 +129,7 @@ constexpr OptionSpec kOptions[] = {
     {"--current", nullptr, nullptr, kPrintBit | kExportBit, OptionGroup::Current,
      "report or export the host's current object instead of a FILE",
      [](Options& o, V, V) { o.current = true; }},
-    {"--type", nullptr, "srf|mtc|smp|poi", kPrintBit | kExportBit, OptionGroup::Current,
+    {"--type", nullptr, "{TYPES}", kPrintBit | kExportBit, OptionGroup::Current,
      "the object --current names",
      [](Options& o, V value, V spelled) { o.currentType = parseType(spelled, value); }},
 
@@ -335,7 +335,7 @@ std::string optionHelp(OptionGroup group, unsigned commands) {
     if (line.size() + 2 <= kHelpColumn) {
       line += std::string(kHelpColumn - line.size(), ' ');
     } else {
-      line += line.size() <= kHelpColumn + 6 ? "  " : "\n" + std::string(kHelpColumn, ' ');
+      line += line.size() <= kHelpColumn ? "  " : "\n" + std::string(kHelpColumn, ' ');
     }
     for (const char* at = option.help; *at != '\0'; ++at) {
       line += *at;
