@@ -17,7 +17,7 @@ bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::string what;
-  if (!readGiftiFile(path, depth, read, what)) {
+  if (!readGiftiPass(path, depth, read, what)) {
     problem = formatText(failureFormat(Failure::GiftiFileRefused), path.c_str(), what.c_str());
     return false;
   }

@@ -499,19 +499,9 @@ bool FileReader::run(std::FILE* file, std::string& problem) {
 
 }  // namespace
 
-bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+bool readGiftiPass(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                    std::string& problem) {
   read = GiftiFileRead{};
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    problem = "the file is missing";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    problem = "not a regular file";
-    return false;
-  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     problem = "the file cannot be opened";

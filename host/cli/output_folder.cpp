@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "gifti/gifti_reader.h"
+#include "gifti/gifti_read.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/interrupt_cleanup.h"
 
@@ -77,7 +77,7 @@ std::vector<fs::path> externalFilesInsideFolder(const std::string& input) {
   if (!mayNameExternalData(input)) return names;
   varnel::GiftiFileRead read;
   std::string problem;
-  if (!varnel::readGiftiFile(input, varnel::GiftiReadDepth::Structure, read, problem)) {
+  if (!varnel::readGiftiImage(input, varnel::GiftiReadDepth::Structure, read, problem)) {
     return names;
   }
   for (int i = 0; i < read.image->numDA; ++i) {

@@ -1,5 +1,3 @@
-#include "gifti/gifti_reader.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gifti/gifti_read.h"
 #include "import_test_images.h"
 
 namespace varnel {
@@ -98,9 +97,13 @@ class GiftiFileCheck : public ImportHostTest {
     EXPECT_EQ(sound, problem.empty()) << problem;
     return sound ? "" : problem;
   }
+  // What is wrong, after the "GIFTI file NAME, " every refusal begins with.
   static bool checkGiftiFile(const std::string& file, std::string& problem) {
     GiftiFileRead read;
-    return readGiftiFile(file, GiftiReadDepth::Data, read, problem);
+    const bool sound = readGiftiImage(file, GiftiReadDepth::Data, read, problem);
+    const std::string named = "GIFTI file " + file + ", ";
+    if (problem.rfind(named, 0) == 0) problem.erase(0, named.size());
+    return sound;
   }
 };
 
@@ -372,7 +375,7 @@ TEST_F(ExternalData, ALinkBesideTheFileIsFollowed) {
   std::ofstream(file, std::ios::binary) << externalArray("points.dat");
   GiftiFileRead read;
   std::string problem;
-  ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  ASSERT_TRUE(readGiftiImage(file, GiftiReadDepth::Data, read, problem)) << problem;
   const float* values = static_cast<const float*>(read.image->darray[0]->data);
   EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
   EXPECT_STREQ(read.image->darray[0]->ext_fname, "points.dat");
@@ -404,7 +407,7 @@ GiftiImagePtr imageOf(const std::string& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
   GiftiFileRead read;
   std::string problem;
-  EXPECT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  EXPECT_TRUE(readGiftiImage(file, GiftiReadDepth::Data, read, problem)) << problem;
   return std::move(read.image);
 }
 
