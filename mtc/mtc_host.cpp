@@ -108,6 +108,12 @@ MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table) {
 }
 
 bool mtcFileToHost(const MTCFile& model) {
+  // The host's record would keep the name cut short.
+  if (model.FileName.size() >= kHostMTCTextSize) {
+    ktLogText(formatText("The MTC file name %s is longer than the %d bytes the host keeps of it.",
+                         model.FileName.c_str(), static_cast<int>(kHostMTCTextSize - 1)));
+    return false;
+  }
   HostSRF surface{};
   if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
     ktMessageBox(

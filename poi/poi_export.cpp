@@ -105,7 +105,7 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
   reportPOIHeader(pois, false, true);
 
   GiftiImagePtr image = buildPOIImage(pois);
-  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"));
+  return writeExportedImage(image.get(), outputName(pois.FileName, ".label.gii"));
 }
 
 }  // namespace varnel

@@ -80,7 +80,7 @@ bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath
   model.NrOfVertices = first->dims[0];
   model.NrOfMaps = static_cast<int16_t>(image.numDA);
   model.SurfaceFileName = std::string("untitled") + fileKind(kSRFFileType).extension;
-  model.FileName = nameWithSuffix(giftiPath, ".smp");
+  model.FileName = outputName(giftiPath, ".smp");
   model.Maps.reserve(static_cast<size_t>(image.numDA));
   const size_t vertexCount = static_cast<size_t>(model.NrOfVertices);
   for (int i = 0; i < image.numDA; ++i) {

@@ -44,6 +44,10 @@ bool endsPath(const std::string& text, size_t at) {
   return text[at] == '.' && (at + 1 == text.size() || std::strchr(" \t\n\r", text[at + 1]));
 }
 
+bool endsFolder(const std::string& text, size_t at) {
+  return at < text.size() && (text[at] == '/' || text[at] == '\\');
+}
+
 // The stem is followed by the suffix of an output: ".surf.gii", "_info.txt".
 bool endsStem(const std::string& text, size_t at) {
   return at < text.size() && (text[at] == '.' || text[at] == '_');
@@ -81,7 +85,7 @@ void keep(const std::string& text) {
 std::string shownText(const std::string& text) {
   std::string shown = text;
   for (const ShownPath& path : shownPaths) {
-    shown = replaced(shown, path.handed, path.shown, endsPath);
+    shown = replaced(shown, path.handed, path.shown, path.folder ? endsFolder : endsPath);
     if (path.stem) {
       shown =
           replaced(shown, withoutExtension(path.handed), withoutExtension(path.shown), endsStem);

@@ -37,19 +37,19 @@ std::string key(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const std::string& input,
-                                        const std::string& handed) {
+                                        const std::string& folder) {
   std::vector<std::string> outputs;
   switch (o.command) {
     case Command::Print:
-      if (o.toFile) outputs.push_back(varnel::nameWithSuffix(handed, varnel::kReportSuffix));
+      if (o.toFile) outputs.push_back(varnel::nameInFolder(input, varnel::kReportSuffix, folder));
       break;
     case Command::Export: {
       const varnel::FileKindNames* kind = varnel::fileKindNames(fileTypeId);
       if (kind == nullptr) break;
       // The colours go first, as the surface export writes them.
       if (fileTypeId == varnel::kSRFFileType && o.exportColors)
-        outputs.push_back(varnel::nameWithSuffix(handed, varnel::kSurfaceColoursSuffix));
-      outputs.push_back(varnel::nameWithSuffix(handed, kind->giftiSuffix));
+        outputs.push_back(varnel::nameInFolder(input, varnel::kSurfaceColoursSuffix, folder));
+      outputs.push_back(varnel::nameInFolder(input, kind->giftiSuffix, folder));
       break;
     }
     case Command::Import: {
@@ -59,7 +59,7 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
       if (!varnel::readGiftiImage(input, varnel::GiftiReadDepth::Structure, read, problem)) break;
       const varnel::FileKindNames* kind =
           varnel::fileKindNames(static_cast<int>(varnel::classifyGiftiImage(*read.image)));
-      if (kind != nullptr) outputs.push_back(varnel::nameWithSuffix(handed, kind->extension));
+      if (kind != nullptr) outputs.push_back(varnel::nameInFolder(input, kind->extension, folder));
       break;
     }
     case Command::Help:

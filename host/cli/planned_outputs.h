@@ -6,11 +6,11 @@
 
 namespace varnel_cli {
 
-// The files one run of the plug-in writes for an input, named after the path
-// it is handed, known before it runs from the input's kind: for a GIFTI file
-// to import, from the intents of its arrays.
+// The files one run of the plug-in writes for an input, named after it in
+// the output folder (empty: beside it), known before it runs from the
+// input's kind: for a GIFTI file to import, from the intents of its arrays.
 std::vector<std::string> plannedOutputs(const Options& options, int fileTypeId,
-                                        const std::string& input, const std::string& handed);
+                                        const std::string& input, const std::string& folder);
 
 // Why an output cannot be written under its name, in the user's words; empty
 // when it can. A name longer than the file system takes is said as such.

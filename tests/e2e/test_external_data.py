@@ -82,7 +82,7 @@ class ExternalData(VarnelTestCase):
                 self.assertEqual(srf['triangles'],
                                  [tuple(t) for t in expected.darrays[1].data.tolist()])
 
-    def test_data_are_linked_into_an_output_folder_however_the_attribute_is_written(self):
+    def test_data_are_read_beside_the_gifti_file_into_an_output_folder_however_named(self):
         with open(self.gifti) as f:
             text = f.read()
         # Only the point set outside: its name is the one non-empty name in the file.
