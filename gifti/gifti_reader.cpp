@@ -261,7 +261,8 @@ void FileReader::startArray(const char** attributes) {
   }
   if (array_.encoding != GIFTI_ENCODING_EXTBIN || depth_ == GiftiReadDepth::Structure) return;
   if (!externalDataPath(path_, array_.externalFileName, externalPath_, problem) ||
-      !checkExternalData(externalPath_, array_.externalFileOffset, array_.byteCount, problem)) {
+      !checkExternalData(path_, externalPath_, array_.externalFileOffset, array_.byteCount,
+                         problem)) {
     stopInArray(problem);
     return;
   }
@@ -271,7 +272,7 @@ void FileReader::startArray(const char** attributes) {
 bool FileReader::readExternal() {
   buffer_ = std::make_unique<GiftiDataBuffer>(static_cast<size_t>(array_.byteCount));
   std::string problem;
-  if (!readExternalData(externalPath_, array_.externalFileOffset, *buffer_, problem)) {
+  if (!readExternalData(path_, externalPath_, array_.externalFileOffset, *buffer_, problem)) {
     stopInArray(problem);
     return false;
   }

@@ -350,19 +350,34 @@ TEST_F(ExternalData, OnlyNamesInsideTheFolderOfTheFile) {
 }
 
 // Datasets whose files are links into a store elsewhere keep working.
-TEST_F(ExternalData, ALinkBesideTheFileIsFollowed) {
-  fs::create_directories(path("store"));
-  std::ofstream(path("store/object"), std::ios::binary) << floatBytes(6);
+// A link is followed only where it stays in the folder tree of the .gii file;
+// one leading beside that folder is refused, naming where it leads.
+TEST_F(ExternalData, ALinkBesideTheFileIsFollowedOnlyInsideItsFolder) {
+  for (const char* store : {"data/store", "store"}) {
+    fs::create_directories(path(store));
+    std::ofstream(path(store) + "/object", std::ios::binary) << floatBytes(6);
+  }
   fs::create_directories(path("data"));
-  fs::create_symlink("../store/object", path("data/points.dat"));
+  fs::create_symlink("store/object", path("data/inside.dat"));
+  fs::create_symlink("../store/object", path("data/beside.dat"));
   const std::string file = path("data/linked.gii");
-  std::ofstream(file, std::ios::binary) << externalArray("points.dat");
+  std::ofstream(file, std::ios::binary) << externalArray("inside.dat");
   GiftiFileRead read;
   std::string problem;
   ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
   const float* values = static_cast<const float*>(read.image->darray[0]->data);
   EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
-  EXPECT_STREQ(read.image->darray[0]->ext_fname, "points.dat");
+  EXPECT_STREQ(read.image->darray[0]->ext_fname, "inside.dat");
+  const std::string resolved = fs::canonical(path("store/object")).string();
+  for (GiftiReadDepth depth : {GiftiReadDepth::Header, GiftiReadDepth::Data}) {
+    std::ofstream(file, std::ios::binary) << externalArray("beside.dat");
+    GiftiFileRead refused;
+    EXPECT_FALSE(readGiftiFile(file, depth, refused, problem));
+    EXPECT_NE(problem.find("external data file " + path("data/beside.dat") +
+                           " leads through a link to " + resolved + ", outside"),
+              std::string::npos)
+        << problem;
+  }
 }
 
 TEST_F(ExternalData, MustBeARegularFile) {
