@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/output_folder_parameter.h"
@@ -54,7 +56,14 @@ bool runExport() {
   const bool binary = flag("DoBinaryExport");
   const bool useCurrent = flag("UseCurrentFile");
   const bool colors = flag("DoExportColors");
-  return exportToGifti(fileTypeId, useCurrent, binary, colors);
+  const int encodingValue = ktGetIntParameter(kExportEncodingParameter);
+  const std::optional<GiftiEncoding> encoding = encodingOfParameter(encodingValue);
+  if (!encoding) {
+    ktLogText(formatText("The export encoding %d is not known; %s takes %s.", encodingValue,
+                         kExportEncodingParameter, encodingParameterValues().c_str()));
+    return false;
+  }
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
 }
 
 // The folder the outputs go to; false, after saying so, when the text may
