@@ -224,9 +224,13 @@ class OutputFolder(VarnelTestCase):
         far = os.path.join(self.data, 'f' * 250)
         os.mkdir(far)
         shutil.copy(self.srf, far)
-        result = varnel('export', '--output-dir', deep, os.path.join(far, 'S1_LH.srf'))
-        self.assertStatus(result, 0)
-        self.assertIn(f'{deep}/S1_LH.surf.gii', result.stdout)
+        for folder in (deep, 'relative'):
+            result = varnel('export', '--output-dir', folder, os.path.join(far, 'S1_LH.srf'),
+                            cwd=self.dir)
+            self.assertStatus(result, 0)
+            # The log names the folder as it was given.
+            self.assertIn(f'name:\n {folder}/S1_LH.surf.gii\n', result.stdout)
+        self.assertEqual(listing(self.path('relative')), {('S1_LH.surf.gii', 'file')})
         too_long = os.path.join(self.out, *(['x' * 200] * 21))
         result = varnel('export', '--output-dir', too_long, self.srf)
         self.assertStatus(result, 2)
