@@ -9,7 +9,8 @@ namespace varnel {
 // How much of a GIFTI file a read takes into the image.
 enum class GiftiReadDepth {
   // Elements, attributes, metadata, label tables and coordinate systems; the
-  // data are passed over and external data files are not looked at.
+  // text of Data elements is passed over by a byte search for the next
+  // markup, unjudged, and external data files are not looked at.
   Structure,
   // The same, with what shows without decoding the data checked against the
   // dimensions: the count of ASCII numbers, the length of Base64 text (that
