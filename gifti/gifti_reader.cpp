@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +71,8 @@ class FileReader {
   bool atPayload() const;
   bool feed(const char* bytes, size_t length);
   void expatFailed();
-  bool feedLineBreaks(const char* bytes, size_t length);
+  void countLines(const char* bytes, size_t length);
+  unsigned long lineNumber() const;
   size_t plainTextEnd(const char* bytes, size_t length) const;
   bool takePayload(const char* bytes, size_t length);
 
@@ -106,8 +108,7 @@ class FileReader {
     XML_StopParser(parser_, XML_FALSE);
   }
   void stopAtLine(const std::string& what) {
-    stop(formatText("line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                    what.c_str()));
+    stop(formatText("line %lu: %s", lineNumber(), what.c_str()));
   }
   void stopInArray(const std::string& what) {
     stop(formatText("DataArray %lld: %s", arrays_, what.c_str()));
@@ -149,7 +150,7 @@ class FileReader {
   long long fedToExpat_ = 0;                 // bytes given to expat so far
   long long payloadAt_ = -1;                 // where the open Data element's text begins, in those
   bool payloadOpen_ = false;                 // nothing has come since that start tag
-  bool payloadBreaks_ = false;               // expat is given a payload's line breaks
+  unsigned long long skippedLines_ = 0;      // in the text expat was not given
   bool afterCarriageReturn_ = false;
   bool refusedPlainText_ = false;
   bool decoderJudgesBytes_ = false;  // the open Data's decoder refuses all but its own characters
@@ -466,7 +467,7 @@ bool endsWithCdata(GiftiElement element) {
 }
 
 void FileReader::text(const char* text, int length) {
-  if (payloadBreaks_ || failed_ || length <= 0) return;
+  if (failed_ || length <= 0) return;
   payloadOpen_ = false;
   if (structure_.depth() > 0 && endsWithCdata(structure_.current())) {
     if (cdataEnded_) {
@@ -507,41 +508,46 @@ bool FileReader::feed(const char* bytes, size_t length) {
 void FileReader::expatFailed() {
   if (failed_) return;
   failed_ = true;
-  problem_ =
-      formatText("line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                 XML_ErrorString(XML_GetErrorCode(parser_)));
+  problem_ = formatText("line %lu: %s", lineNumber(), XML_ErrorString(XML_GetErrorCode(parser_)));
 }
 
-bool FileReader::feedLineBreaks(const char* bytes, size_t length) {
-  // Expat counts "\r\n", "\r" and "\n" as one line each; it gets as many
-  // "\n" so that its line numbers stay those of the file.
-  long long lines = 0;
+int isLineBreak(char c) { return c == '\n' || c == '\r' ? 1 : 0; }
+
+// The bytes equal to `c` among `length`, eight at a time.
+size_t countOf(const char* bytes, size_t length, char c) {
+  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7fULL;
+  const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  size_t count = 0, i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    const uint64_t x = word ^ pattern;
+    // The high bit of each byte that is zero, exactly.
+    const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+    count += static_cast<size_t>(__builtin_popcountll(zero));
+  }
+  for (; i < length; ++i) count += bytes[i] == c ? 1 : 0;
+  return count;
+}
+
+// Expat counts "\r\n", "\r" and "\n" as one line each; the lines of the text
+// it is not given are added to its count.
+void FileReader::countLines(const char* bytes, size_t length) {
+  if (length == 0) return;
   if (std::memchr(bytes, '\r', length) == nullptr) {
-    lines = std::count(bytes, bytes + length, '\n');
+    skippedLines_ += countOf(bytes, length, '\n');
+    if (afterCarriageReturn_ && bytes[0] == '\n') --skippedLines_;
   } else {
     for (size_t i = 0; i < length; ++i) {
-      if (bytes[i] == '\n') {
-        if (!afterCarriageReturn_) ++lines;
-        afterCarriageReturn_ = false;
-      } else if (bytes[i] == '\r') {
-        ++lines;
-        afterCarriageReturn_ = true;
-      } else {
-        afterCarriageReturn_ = false;
-      }
+      if (bytes[i] == '\r' || !afterCarriageReturn_) skippedLines_ += isLineBreak(bytes[i]);
+      afterCarriageReturn_ = bytes[i] == '\r';
     }
-    if (length > 0 && bytes[length - 1] != '\r') afterCarriageReturn_ = false;
   }
-  if (length > 0 && bytes[length - 1] == '\n') afterCarriageReturn_ = false;
-  static const std::string breaks(4096, '\n');
-  payloadBreaks_ = true;
-  for (; lines > 0; lines -= static_cast<long long>(breaks.size())) {
-    const size_t count =
-        lines < static_cast<long long>(breaks.size()) ? static_cast<size_t>(lines) : breaks.size();
-    if (!feed(breaks.data(), count)) break;
-  }
-  payloadBreaks_ = false;
-  return !failed_;
+  afterCarriageReturn_ = bytes[length - 1] == '\r';
+}
+
+unsigned long FileReader::lineNumber() const {
+  return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_) + skippedLines_);
 }
 
 // Where the text of the payload stops being plain characters: at markup
@@ -582,7 +588,8 @@ bool FileReader::takePayload(const char* bytes, size_t length) {
     stopInArray(data_->problem());
     return false;
   }
-  return feedLineBreaks(bytes, length);
+  countLines(bytes, length);
+  return true;
 }
 
 // A Data start tag begins at `at`: "<Data" then white space, ">" or "/".
@@ -614,9 +621,9 @@ const char* tagEnd(const char* at, const char* end) {
 
 // The file streams through one buffer. Expat parses all of it but the text
 // of Data elements: from the end of a Data start tag the plain characters go
-// to the decoder straight from the buffer, in large blocks, and expat is
-// given only their line breaks; at the first markup or unusual byte it takes
-// over again.
+// to the decoder straight from the buffer, in large blocks, their lines
+// counted for expat's line numbers; at the first markup or unusual byte
+// expat takes over again.
 bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) {
   if (parser_ == nullptr) {
     problem = "no memory to read the file";
