@@ -82,7 +82,8 @@ static size_t decodeGroups(const char* text, size_t groups, unsigned char* out) 
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   size_t g = 0;
   for (; g < groups; ++g, in += 4, out += 3) {
-    const uint32_t v = kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
+    const uint32_t v =
+        kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
     if ((v & kNotInGroup) != 0) break;
     out[0] = static_cast<unsigned char>(v >> 16);
     out[1] = static_cast<unsigned char>(v >> 8);

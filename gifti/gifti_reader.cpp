@@ -524,7 +524,8 @@ size_t countOf(const char* bytes, size_t length, char c) {
     const uint64_t x = word ^ pattern;
     // The high bit of each byte that is zero, exactly.
     const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
-    count += static_cast<size_t>(__builtin_popcountll(zero));
+    // Each flag moved to its byte's low bit; the multiplication sums the bytes.
+    count += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
   }
   for (; i < length; ++i) count += bytes[i] == c ? 1 : 0;
   return count;
