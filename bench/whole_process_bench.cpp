@@ -107,15 +107,15 @@ void writeImage(gifti_image* image, const fs::path& path, const Encoding& encodi
   if (encoding.code == GIFTI_ENCODING_EXTBIN) fs::remove(path.parent_path() / data);
   if (gifti_write_image(image, path.c_str(), 1) != 0) std::abort();
   if (encoding.code != GIFTI_ENCODING_EXTBIN) return;
-  // gifticlib writes the data but leaves ExternalFileName out of the file.
+  // gifticlib names the data file as it was given, by its whole path: the
+  // files name it relative to themselves.
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  const std::string attribute = "Encoding=\"ExternalFileBinary\"";
-  const std::string named = attribute + " ExternalFileName=\"" + data + "\"";
-  for (size_t at = text.find(attribute); at != std::string::npos;
-       at = text.find(attribute, at + named.size())) {
-    text.replace(at, attribute.size(), named);
+  const std::string whole = "ExternalFileName=\"" + (path.parent_path() / data).string() + "\"";
+  const std::string named = "ExternalFileName=\"" + data + "\"";
+  for (size_t at = text.find(whole); at != std::string::npos; at = text.find(whole, at)) {
+    text.replace(at, whole.size(), named);
   }
   std::ofstream(path) << text;
 }
