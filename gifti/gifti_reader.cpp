@@ -54,8 +54,13 @@ char* keptText(const std::string& text) {
 // first problem; the image is built as the elements pass.
 class FileReader {
  public:
-  FileReader(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read)
-      : path_(path), depth_(depth), read_(read), parser_(XML_ParserCreate(nullptr)) {}
+  FileReader(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+             const GiftiArrayVisit* visit)
+      : path_(path),
+        depth_(depth),
+        read_(read),
+        visit_(visit),
+        parser_(XML_ParserCreate(nullptr)) {}
   ~FileReader() {
     if (parser_ != nullptr) XML_ParserFree(parser_);
   }
@@ -124,6 +129,7 @@ class FileReader {
   std::string path_;
   GiftiReadDepth depth_;
   GiftiFileRead& read_;
+  const GiftiArrayVisit* visit_;  // null: the data stay in the image
   gifti_image* image_ = nullptr;  // owned by read_
   XML_Parser parser_;
   GiftiElementStructure structure_;
@@ -427,6 +433,11 @@ bool FileReader::endData(GiftiElement element) {
     gifti_swap_Nbytes(da.data, da.nvals * (nbyper / swapsize), swapsize);
     image_->swapped = 1;
   }
+  if (visit_ != nullptr && *visit_) {
+    (*visit_)(static_cast<int>(arrays_ - 1), da);
+    std::free(da.data);
+    da.data = nullptr;
+  }
   return true;
 }
 
@@ -717,8 +728,10 @@ bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) 
 
 }  // namespace
 
-bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
-                   std::string& problem) {
+namespace {
+
+bool readFile(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
+              GiftiFileRead& read, std::string& problem) {
   read = GiftiFileRead{};
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -738,19 +751,31 @@ bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead&
   bool sound = false;
   bool again = false;
   {
-    FileReader reader(path, depth, read);
+    FileReader reader(path, depth, read, visit);
     sound = reader.run(file, true, problem);
     again = !sound && reader.refusedPlainText();
   }
   if (again) {
     read = GiftiFileRead{};
     std::rewind(file);
-    FileReader reader(path, depth, read);
+    FileReader reader(path, depth, read, visit);
     sound = reader.run(file, false, problem);
   }
   std::fclose(file);
   if (!sound) read = GiftiFileRead{};
   return sound;
+}
+
+}  // namespace
+
+bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+                   std::string& problem) {
+  return readFile(path, depth, nullptr, read, problem);
+}
+
+bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                               GiftiFileRead& read, std::string& problem) {
+  return readFile(path, GiftiReadDepth::Data, &visit, read, problem);
 }
 
 }  // namespace varnel

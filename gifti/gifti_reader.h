@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,15 @@ struct GiftiFileRead {
 // 642 x 3"), which the caller prefixes with the file's name.
 bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                    std::string& problem);
+
+// Called with each array of a Data read as soon as its data are in (in this
+// machine's byte order), `index` counted from 0. The data are freed when it
+// returns, so that a file is read with one array's memory: the image keeps
+// everything else, with null data.
+using GiftiArrayVisit = std::function<void(int index, const giiDataArray& array)>;
+
+// readGiftiFile at Data depth, each array's data handed to `visit` and freed.
+bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                               GiftiFileRead& read, std::string& problem);
 
 }  // namespace varnel

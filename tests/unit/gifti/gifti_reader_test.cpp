@@ -331,6 +331,31 @@ TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
   }
 }
 
+// Each array is handed over with its decoded data, in file order, and let go
+// after: the image keeps the rest of the file.
+TEST_F(GiftiFileCheck, ArraysAreHandedOverOneByOne) {
+  const std::string binary = floatBytes(6);
+  std::ofstream(path("arrays.gii"), std::ios::binary)
+      << gifti(pointsArray("ASCII", "0 1 2 3 4 5") + pointsArray("Base64Binary", base64(binary)) +
+                   pointsArray("GZipBase64Binary", base64(zlibStream(binary))),
+               3);
+  std::vector<std::pair<int, std::string>> seen;
+  const GiftiArrayVisit visit = [&seen](int index, const giiDataArray& array) {
+    seen.emplace_back(index, std::string(static_cast<const char*>(array.data),
+                                         static_cast<size_t>(array.nvals * array.nbyper)));
+  };
+  GiftiFileRead read;
+  std::string problem;
+  ASSERT_TRUE(readGiftiFileArrayByArray(path("arrays.gii"), visit, read, problem)) << problem;
+  const std::vector<std::pair<int, std::string>> expected = {{0, binary}, {1, binary}, {2, binary}};
+  EXPECT_EQ(seen, expected);
+  ASSERT_EQ(read.image->numDA, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.image->darray[i]->data, nullptr);
+    EXPECT_EQ(read.image->darray[i]->nvals, 6);
+  }
+}
+
 // Files as gifticlib writes them, in every encoding, and the files of other
 // writers that nibabel ships for its own tests.
 TEST_F(GiftiFileCheck, PassesFilesOfOtherWriters) {
