@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "gifti/gifti_reader.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/interrupt_cleanup.h"
+#include "host/cli/planned_outputs.h"
 
 namespace fs = std::filesystem;
 
@@ -25,67 +25,18 @@ bool occupied(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-// Whether the file may give an array an external data file: an attribute
-// ExternalFileName with a value that is not empty. Names cannot be escaped in
-// XML, so a scan for it is safe, and far quicker than parsing the numbers of
-// a large ASCII file (gifticlib writes the attribute empty into every array).
-// A file in an encoding with zero bytes (UTF-16) is left to the parser.
-bool mayNameExternalData(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  static const std::string kName = "ExternalFileName";
-  std::string window;
-  std::vector<char> chunk(1 << 16);
-  bool more = true;
-  while (more) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<size_t>(in.gcount());
-    more = got > 0;
-    if (std::memchr(chunk.data(), '\0', got) != nullptr) return true;
-    window.append(chunk.data(), got);
-    size_t keep = window.size() > kName.size() ? window.size() - kName.size() : 0;
-    for (size_t at = window.find(kName); at != std::string::npos; at = window.find(kName, at + 1)) {
-      size_t q = at + kName.size();
-      auto skipBlanks = [&] {
-        while (q < window.size() && std::strchr(" \t\r\n", window[q]) != nullptr) ++q;
-      };
-      skipBlanks();
-      if (q < window.size() && window[q] == '=') {
-        ++q;
-        skipBlanks();
-      }
-      if (q + 1 >= window.size()) {
-        if (!more) return true;
-        keep = std::min(keep, at);  // undecided until more of the file is read
-        break;
-      }
-      const char quote = window[q];
-      if ((quote == '"' || quote == '\'') && window[q + 1] == quote) continue;
-      return true;
-    }
-    window.erase(0, keep);
-  }
-  return false;
-}
-
 // The external data file names of a GIFTI file, each once, from the
 // reader's pass over its structure (which opens no data file). A name that
 // leads out of the file's folder, and a file the reader refuses, are the
 // plug-in's to report.
 std::vector<fs::path> externalFilesInsideFolder(const std::string& input) {
   std::vector<fs::path> names;
-  if (!mayNameExternalData(input)) return names;
-  varnel::GiftiFileRead read;
-  std::string problem;
-  if (!varnel::readGiftiFile(input, varnel::GiftiReadDepth::Structure, read, problem)) {
-    return names;
-  }
-  for (int i = 0; i < read.image->numDA; ++i) {
-    const giiDataArray& array = *read.image->darray[i];
-    if (array.encoding != GIFTI_ENCODING_EXTBIN || array.ext_fname == nullptr) continue;
+  const varnel::GiftiSkim* skim = giftiSkimOf(input);
+  if (skim == nullptr) return names;
+  for (const std::string& externalName : skim->externalFileNames) {
     fs::path name;
     try {
-      name = fs::u8path(array.ext_fname);
+      name = fs::u8path(externalName);
     } catch (...) {
       continue;
     }

@@ -1,12 +1,12 @@
 #include "host/cli/planned_outputs.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
-#include "gifti/gifti_classification.h"
-#include "gifti/gifti_read.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -36,6 +36,19 @@ std::string key(const std::string& path) {
 
 }  // namespace
 
+const varnel::GiftiSkim* giftiSkimOf(const std::string& input) {
+  static std::map<std::string, std::optional<varnel::GiftiSkim>> skims;
+  auto found = skims.find(input);
+  if (found == skims.end()) {
+    varnel::GiftiSkim skim;
+    std::string problem;
+    std::optional<varnel::GiftiSkim> kept;
+    if (varnel::skimGiftiFile(input, skim, problem)) kept = std::move(skim);
+    found = skims.emplace(input, std::move(kept)).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
 std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const std::string& input,
                                         const std::string& handed) {
   std::vector<std::string> outputs;
@@ -54,11 +67,9 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     }
     case Command::Import: {
       // The structure alone: no data are read or checked for this.
-      std::string problem;
-      varnel::GiftiFileRead read;
-      if (!varnel::readGiftiImage(input, varnel::GiftiReadDepth::Structure, read, problem)) break;
-      const varnel::FileKindNames* kind =
-          varnel::fileKindNames(static_cast<int>(varnel::classifyGiftiImage(*read.image)));
+      const varnel::GiftiSkim* skim = giftiSkimOf(input);
+      if (skim == nullptr) break;
+      const varnel::FileKindNames* kind = varnel::fileKindNames(static_cast<int>(skim->kind));
       if (kind != nullptr) outputs.push_back(varnel::nameWithSuffix(handed, kind->extension));
       break;
     }

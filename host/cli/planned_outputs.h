@@ -2,9 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "gifti/gifti_skim.h"
 #include "host/cli/cli_options.h"
 
 namespace varnel_cli {
+
+// The skim of a GIFTI input, taken once in a command and kept for the
+// questions planning asks of it; null when the structure cannot be read.
+const varnel::GiftiSkim* giftiSkimOf(const std::string& input);
 
 // The files one run of the plug-in writes for an input, named after the path
 // it is handed, known before it runs from the input's kind: for a GIFTI file
