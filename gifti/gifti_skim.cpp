@@ -6,7 +6,6 @@ namespace varnel {
 
 bool skimGiftiFile(const std::string& path, GiftiSkim& skim, std::string& problem) {
   skim = GiftiSkim{};
-  quietGiftiLibrary();
   GiftiFileRead read;
   if (!readGiftiFile(path, GiftiReadDepth::Structure, read, problem)) return false;
   const gifti_image& image = *read.image;

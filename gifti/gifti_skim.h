@@ -22,7 +22,8 @@ struct GiftiSkim {
 };
 
 // False, with `problem` saying what is wrong, when the structure fails the
-// reader's checks or the file cannot be read.
+// reader's checks or the file cannot be read. Files may be skimmed on
+// several threads at once.
 bool skimGiftiFile(const std::string& path, GiftiSkim& skim, std::string& problem);
 
 }  // namespace varnel

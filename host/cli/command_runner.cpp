@@ -355,10 +355,13 @@ class Session {
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
+    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    // A parallel batch skims its inputs in parallel too; planning, where
+    // collisions are caught, waits for every skim before anything is written.
+    if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
     const std::vector<PlannedRun> runs = plan(how, inFolder);
     std::vector<std::string> records;
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
     if (workers > 1) {
       runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {

@@ -11,6 +11,10 @@ namespace varnel_cli {
 // questions planning asks of it; null when the structure cannot be read.
 const varnel::GiftiSkim* giftiSkimOf(const std::string& input);
 
+// Skims those of the inputs that are GIFTI files, up to `threads` at once,
+// and keeps them for giftiSkimOf: a batch's planning waits for all of them.
+void skimGiftiInputs(const std::vector<std::string>& inputs, size_t threads);
+
 // The files one run of the plug-in writes for an input, named after the path
 // it is handed, known before it runs from the input's kind: for a GIFTI file
 // to import, from the intents of its arrays.
