@@ -7,6 +7,7 @@
 //   whole_process_bench [PAIRS]        (default 5 pairs per job)
 //   whole_process_bench --files DIR    (only writes the files into DIR)
 //   whole_process_bench --peak-of CMD  (the peak resident memory of CMD, in KiB)
+// VARNEL_BENCH_COMMAND=PATH measures the varnel at PATH instead of this build's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -211,7 +212,9 @@ bool writeFiles(const Files& files) {
   gifti_free_image(maps);
   writeSparseSeries(files.sparse(), files.dir / "sparse.dat", kVertices, 1200LL * 1000 * 1000);
   // The host's current surface for the time courses.
-  return timed({VARNEL_COMMAND, "--quiet", "import", files.surface(7, kEncodings[2])}) >= 0;
+  const char* other = std::getenv("VARNEL_BENCH_COMMAND");
+  const std::string varnel = other != nullptr && *other != '\0' ? other : VARNEL_COMMAND;
+  return timed({varnel, "--quiet", "import", files.surface(7, kEncodings[2])}) >= 0;
 }
 
 struct Job {
@@ -277,7 +280,10 @@ int main(int argc, char** argv) {
   const Files files{pattern};
   std::printf("writing the files in %s\n", files.dir.c_str());
   if (!writeFiles(files)) return 2;
-  const std::string varnel = VARNEL_COMMAND;
+  // VARNEL_BENCH_COMMAND names another build's varnel to measure, an older one for a before and
+  // after.
+  const char* other = std::getenv("VARNEL_BENCH_COMMAND");
+  const std::string varnel = other != nullptr && *other != '\0' ? other : VARNEL_COMMAND;
   const std::string folder = files.dir.string();
 
   std::vector<Job> jobs;
