@@ -103,16 +103,17 @@ bool readExternalData(const std::string& giftiPath, const fs::path& path, long l
 #else
   read = read && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
-  constexpr size_t kPiece = 1 << 20;
-  while (read && out.size() < out.limit()) {
-    const size_t want = out.limit() - out.size() < kPiece ? out.limit() - out.size() : kPiece;
-    if (!out.reserve(want)) {
+  // The size was checked to hold the bytes: they are read into place at once.
+  if (read && out.size() < out.limit()) {
+    if (!out.reserve(out.limit() - out.size())) {
       problem = "no memory for the data";
       return false;
     }
-    const size_t got = std::fread(out.end(), 1, want, file);
-    out.grow(got);
-    read = got == want;
+    while (read && out.size() < out.limit()) {
+      const size_t got = std::fread(out.end(), 1, out.limit() - out.size(), file);
+      out.grow(got);
+      read = got > 0;
+    }
   }
   if (!read) {
     problem = formatText("external data file %s cannot be read", shownPath(path).c_str());

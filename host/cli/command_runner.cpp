@@ -81,18 +81,8 @@ void openHostDocuments(const Options& o) {
 // The distinct intents of a GIFTI file's arrays, by name, in file order; an
 // Intent name gifticlib does not know as the file gives it.
 std::vector<std::string> intentNames(const std::string& path) {
-  std::vector<std::string> names;
-  varnel::GiftiFileRead read;
-  std::string problem;
-  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Structure, read, problem)) return names;
-  for (int i = 0; i < read.image->numDA; ++i) {
-    std::string name = gifti_intent_to_string(read.image->darray[i]->intent);
-    for (const varnel::GiftiUnknownIntent& unknown : read.unknownIntents) {
-      if (unknown.array == i) name = unknown.name;
-    }
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  return names;
+  const varnel::GiftiSkim* skim = giftiSkimOf(path);
+  return skim != nullptr ? skim->intents : std::vector<std::string>();
 }
 
 bool standardInputIsTerminal() {
@@ -363,10 +353,13 @@ class Session {
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
+    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    // A parallel batch skims its inputs in parallel too; planning, where
+    // collisions are caught, waits for every skim before anything is written.
+    if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
     const std::vector<PlannedRun> runs = plan(how, inFolder);
     std::vector<std::string> records;
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
     if (workers > 1) {
       runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {

@@ -2,9 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "gifti/gifti_skim.h"
 #include "host/cli/cli_options.h"
 
 namespace varnel_cli {
+
+// The skim of a GIFTI input, taken once in a command and kept for the
+// questions planning asks of it; null when the structure cannot be read.
+const varnel::GiftiSkim* giftiSkimOf(const std::string& input);
+
+// Skims those of the inputs that are GIFTI files, up to `threads` at once,
+// and keeps them for giftiSkimOf: a batch's planning waits for all of them.
+void skimGiftiInputs(const std::vector<std::string>& inputs, size_t threads);
 
 // The files one run of the plug-in writes for an input, named after it in
 // the output folder (empty: beside it), known before it runs from the
