@@ -18,6 +18,8 @@ constexpr FailureText kFailureTexts[] = {
     // The number, the parameter's name and the numbers it takes.
     {Failure::UnknownExportEncoding, R::Specific,
      "The export encoding %d is not known; %s takes %s."},
+    {Failure::OutputFolderTooLong, R::Specific,
+     "The output folder is longer than the %d bytes the plug-in takes."},
 
     {Failure::SurfaceVersionNotSupported, R::Specific, "SRF file version is not supported"},
     // Whose vertices: "the surface", "the current surface".
@@ -100,6 +102,9 @@ constexpr FailureText kFailureTexts[] = {
      "POI."},
     // The format's name ("SRF") and the path.
     {Failure::FileNotSaved, R::Closing, "%s file not saved:\n%s"},
+    // The host's record keeps a name of so many bytes.
+    {Failure::TimeCourseNameTooLong, R::Specific,
+     "The MTC file name %s is longer than the %d bytes the host keeps of it."},
 
     // The format's name: "SRF", "GIfTI".
     {Failure::ReportNotWritten, R::Closing, "Error while printing %s header data to ascii"},

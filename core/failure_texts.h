@@ -25,6 +25,7 @@ enum class Failure {
   NoFileSelected,
   UnknownCommand,
   UnknownExportEncoding,
+  OutputFolderTooLong,
   // Reading the host's files and objects.
   SurfaceVersionNotSupported,
   TriangleBeyondVertices,
@@ -74,6 +75,7 @@ enum class Failure {
   NoLabelData,
   LabelVertexBeyondSurface,
   FileNotSaved,
+  TimeCourseNameTooLong,
   // Header reports.
   ReportNotWritten,
   GiftiReportUnreadable,

@@ -37,9 +37,10 @@ fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
-Stopped by Ctrl-C or a signal, varnel leaves no link or unfinished file
-behind, and still writes the --written list (a FILE not finished is
-"interrupted" or "not started") and the count. On a terminal, a run that lasts shows the file it writes on standard
+Stopped by Ctrl-C or a signal, varnel leaves no unfinished file behind, and
+still writes the --written list (a FILE not finished is "interrupted" or
+"not started") and the count. On a terminal, a run that lasts shows the file
+it writes on standard
 error.
 )";
 
