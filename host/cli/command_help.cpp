@@ -87,10 +87,10 @@ Exports each FILE to GIFTI, named after it:
      R"(usage: varnel [GLOBAL OPTION...] import [OPTION...] [--] FILE.gii...
 )",
      R"(
-Imports each GIFTI file into the host format the intents of its arrays call
-for (a point set a surface; what sits on a surface onto the current one), as
-NAME with one of {HOST EXTENSIONS}, NAME being the file's name without its
-last extension.
+Imports each GIFTI file into the host format that the intents of its arrays
+call for: a point set becomes a surface, what sits on a surface goes onto the
+current one. The result is named NAME plus one of {HOST EXTENSIONS},
+NAME being the file's name without its last extension.
 )",
      R"(  varnel import --report S1_LH.surf.gii
       the surface as S1_LH.surf.srf, its report in the log
