@@ -163,6 +163,7 @@ class Session {
       case Command::Version:
       case Command::Info:
       case Command::Show:
+      case Command::View:
         break;
     }
     return 0;

@@ -18,8 +18,7 @@ void openTimeCourseDocument(const std::string& path) {
   }
 }
 
-bool showTimeCourseFile(const std::string& path, Shown& s, std::string& problem) {
-  varnel::MTCFile m;
+bool readTimeCourseFile(const std::string& path, varnel::MTCFile& m, std::string& problem) {
   switch (varnel::decodeMTCFile(path, m)) {
     case varnel::MTCReadStatus::Ok:
       break;
@@ -33,6 +32,12 @@ bool showTimeCourseFile(const std::string& path, Shown& s, std::string& problem)
       problem = "cannot be read: it ends early or holds an impossible count";
       return false;
   }
+  return true;
+}
+
+bool showTimeCourseFile(const std::string& path, Shown& s, std::string& problem) {
+  varnel::MTCFile m;
+  if (!readTimeCourseFile(path, m, problem)) return false;
   s.add("FileVersion", Shown::integer(m.FileVersion));
   s.add("NrOfVertices", Shown::integer(m.NrOfVertices));
   s.add("NrOfVolumes", Shown::integer(m.NrOfVolumes));

@@ -17,14 +17,19 @@ void openPatchesDocument(const std::string& path) {
   }
 }
 
-bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
-  varnel::POIFile m;
+bool readPatchesFile(const std::string& path, varnel::POIFile& m, std::string& problem) {
   if (!varnel::decodePOIFile(path, m)) {
     problem =
         "cannot be read: it ends early, or holds a word where a number belongs or an "
         "impossible count";
     return false;
   }
+  return true;
+}
+
+bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
+  varnel::POIFile m;
+  if (!readPatchesFile(path, m, problem)) return false;
   s.add("FileVersion", Shown::integer(m.FileVersion));
   s.add("FromMeshFile", Shown::text(m.FromMeshFile));
   s.add("NrOfMeshVertices", Shown::integer(m.NrOfMeshVertices));

@@ -56,10 +56,7 @@ Shown gifti_values(const giiDataArray& da) {
 
 bool showGifti(const std::string& path, Shown& s, std::string& problem) {
   varnel::GiftiFileRead read;
-  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) {
-    if (problem.empty()) problem = "cannot be read as GIFTI";
-    return false;
-  }
+  if (!readGiftiFile(path, read, problem)) return false;
   const gifti_image* image = read.image.get();
   s.add("Version", Shown::text(orNone(image->version)));
   s.add("NumberOfDataArrays", Shown::integer(image->numDA));
@@ -119,6 +116,12 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
 }
 
 }  // namespace
+
+bool readGiftiFile(const std::string& path, varnel::GiftiFileRead& read, std::string& problem) {
+  if (varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) return true;
+  if (problem.empty()) problem = "cannot be read as GIFTI";
+  return false;
+}
 
 int runShow(const Options& o) {
   FileOutcomes outcomes("shown");

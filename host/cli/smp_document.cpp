@@ -35,8 +35,7 @@ Shown rgbOf(const varnel::RGBBytes& c) { return rgbColour(c.red, c.green, c.blue
 
 }  // namespace
 
-bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
-  varnel::SMPFile m;
+bool readMapsFile(const std::string& path, varnel::SMPFile& m, std::string& problem) {
   switch (varnel::decodeSMPFile(path, m)) {
     case varnel::SMPReadStatus::Ok:
       break;
@@ -50,6 +49,12 @@ bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
       problem = "cannot be read: it ends in its header or a map's fields, or a count is negative";
       return false;
   }
+  return true;
+}
+
+bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
+  varnel::SMPFile m;
+  if (!readMapsFile(path, m, problem)) return false;
   const int version = m.FileVersion;
   s.add("FileVersion", Shown::integer(version));
   s.add("NrOfVertices", Shown::integer(m.NrOfVertices));

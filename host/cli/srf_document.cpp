@@ -30,8 +30,8 @@ Shown rgba(const varnel::RGBAColor& c) {
 
 }  // namespace
 
-bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
-  varnel::SRFFile m;
+bool readSurfaceFile(const std::string& path, varnel::SRFFile& m, bool& badTriangle,
+                     std::string& problem) {
   const varnel::SRFReadStatus status = varnel::decodeSRFFile(path, m);
   if (status == varnel::SRFReadStatus::UnsupportedVersion) {
     problem = "SRF file version is not supported (only 3.0 to 4.0 are read)";
@@ -41,6 +41,14 @@ bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
     problem = "cannot be read: it ends before what its counts announce, or a count is negative";
     return false;
   }
+  badTriangle = status == varnel::SRFReadStatus::InvalidTriangle;
+  return true;
+}
+
+bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
+  varnel::SRFFile m;
+  bool badTriangle = false;
+  if (!readSurfaceFile(path, m, badTriangle, problem)) return false;
   s.add("Version", Shown::number(m.Version));
   s.add("Reserved", Shown::integer(m.Reserved));
   s.add("NrOfVertices", Shown::integer(m.NrOfVertices));
@@ -69,8 +77,7 @@ bool showSurfaceFile(const std::string& path, Shown& s, std::string& problem) {
   s.add("NeighborCount", Shown::integer(static_cast<int64_t>(m.Neighbors.indices.size())));
   s.add("Triangles", summaryOf(m.Triangles.data(), m.Triangles.size()));
   s.add("NrOfStripElements", Shown::integer(m.NrOfStripElements));
-  if (status == varnel::SRFReadStatus::InvalidTriangle)
-    s.add("Problem", Shown::text("a triangle names a vertex the surface does not have"));
+  if (badTriangle) s.add("Problem", Shown::text(kBadTriangleProblem));
   return true;
 }
 
