@@ -16,6 +16,7 @@
 #include "host/cli/host_documents.h"
 #include "mtc/gifti_mtc_input.h"
 #include "poi/gifti_poi_input.h"
+#include "smp/distribution_metadata.h"
 #include "smp/gifti_smp_input.h"
 #include "smp/map_types.h"
 #include "srf/gifti_srf_input.h"
@@ -219,6 +220,14 @@ bool readGifti(Input& in, ViewData& data, std::string& problem) {
     case varnel::GiftiImportKind::SurfaceMap: {
       varnel::SMPFile m;
       if (!varnel::surfaceMapsFromGifti(image, in.file, m, problem)) return false;
+      // The degrees of freedom the arrays' metadata give, as the import takes
+      // them; the import asks for those missing, the page shows them as 0.
+      for (size_t i = 0; i < m.Maps.size(); ++i) {
+        for (const varnel::ParameterEntry& entry : varnel::parameterEntries(*image.darray[i])) {
+          int32_t& df = entry.number == 1 ? m.Maps[i].DF1 : m.Maps[i].DF2;
+          if (entry.number <= 2) df = entry.value ? varnel::degreesOfFreedom(*entry.value) : 0;
+        }
+      }
       in.kind = varnel::kSMPFileType;
       in.vertexCount = m.NrOfVertices;
       in.maps = mapsOf(in.file, m, data);
