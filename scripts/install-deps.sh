@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, when missing.
-#   install-deps.sh build   building and running the plug-in and varnel
+#   install-deps.sh build   building and running the plug-in and varnel, with npm for the
+#                           drawing library of varnel view's pages
 #   install-deps.sh test    the above, and the tests with the GIFTI peers they check against,
 #                           the browser that opens the manual, man for the man page, and
 #                           Nipype with the Slurm daemons its workflow tests run on
@@ -47,6 +48,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Any npm will do (a Node.js of another source brings its own); Debian's when there is none.
+if [ "${1:-build}" != windows ] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

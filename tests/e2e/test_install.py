@@ -1,4 +1,5 @@
 """cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
+import json
 import os
 import shutil
 import subprocess
@@ -77,6 +78,24 @@ class Install(VarnelTestCase):
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
         self.assertEqual(ran.stdout.splitlines()[-2:],
                          [self.varnel, self.path(os.path.join('out', 'S1_LH.surf.gii'))])
+
+    def test_the_installed_varnel_writes_the_page_of_the_build_with_every_notice_beside_it(self):
+        page = self.path('installed.html')
+        self.run_installed('view', '--output', page, os.path.join(EXAMPLES, 'S1_LH.srf'))
+        built = self.path('built.html')
+        self.assertEqual(varnel('view', '--output', built,
+                                os.path.join(EXAMPLES, 'S1_LH.srf')).status, 0)
+        with open(page, 'rb') as a, open(built, 'rb') as b:
+            self.assertEqual(a.read(), b.read())
+        # The notices name every package npm installs for the page's library.
+        with open(os.path.join(ROOT, 'host', 'view', 'package-lock.json')) as f:
+            lock = json.load(f)['packages']
+        installed = {f'{path.rsplit("node_modules/", 1)[1]}@{entry["version"]}'
+                     for path, entry in lock.items() if path and not entry.get('optional')}
+        with open(os.path.join(self.prefix, 'share', 'varnel', 'view', 'NOTICES.txt')) as f:
+            headings = {line.split(' (', 1)[0] for line in f if ' (' in line}
+        self.assertIn('@niivue/niivue@0.69.0', installed)
+        self.assertEqual(installed - headings, set())
 
     def test_help_and_the_man_page_name_the_installed_manual(self):
         manual = os.path.join(self.prefix, PLUGINS, 'VarnelHelp', 'index.html')

@@ -111,7 +111,7 @@ class Manual(VarnelTestCase):
         for option in options:
             with self.subTest(option=option):
                 self.assertIn('opt-' + option[2:], page.ids)
-        for command in ['print', 'export', 'import', 'info', 'exec', 'show']:
+        for command in ['print', 'export', 'import', 'info', 'exec', 'show', 'view']:
             self.assertIn('cmd-' + command, page.ids)
 
     @unittest.skipUnless(PROBE, 'the parameter probe is built with the tests')
@@ -138,8 +138,8 @@ class Manual(VarnelTestCase):
         page = parse(self.dom.stdout)
         text = ''.join(page.text)
         self.assertLess(text.index('How do I ...'), text.index('What Varnel converts'))
-        for task in ('how-workbench', 'how-python-map', 'how-time-course', 'how-folder',
-                     'how-refusal'):
+        for task in ('how-workbench', 'how-view', 'how-python-map', 'how-time-course',
+                     'how-folder', 'how-refusal'):
             self.assertIn(task, page.ids)
 
     def test_the_page_never_scrolls_sideways(self):
