@@ -27,6 +27,7 @@ struct ViewSurface {
 // file or the volumes of a time course.
 struct ViewFrames {
   std::string file;
+  int32_t vertexCount = 0;  // the vertices the file's values are for
   int32_t framesInFile = 0;
   std::vector<float> values;  // the frames kept, vertexCount values each
 };
@@ -54,6 +55,15 @@ struct ViewPatch {
   int64_t vertexCount = 0;
 };
 
+// The patches of a file as read, before they are placed on the surface.
+struct ViewPatchList {
+  std::string file;
+  int32_t vertexCount = 0;  // of the surface the file is for; unknown with node indices
+  bool byNodes = false;     // GIFTI node indices name the vertices, so any surface may do
+  std::vector<ViewPatch> patches;
+  std::vector<std::vector<int32_t>> vertices;  // of each patch
+};
+
 struct ViewPatches {
   std::string file;
   std::vector<ViewPatch> patches;
@@ -71,6 +81,19 @@ struct ViewData {
   // What a page leaves out of its files, one line each.
   std::vector<std::string> notices;
 };
+
+// A host text as the page's UTF-8: kept when it is UTF-8 already, else taken
+// as the host's code page.
+std::string viewText(const std::string& text);
+
+// How many of `frames` frames of `vertexCount` values a page keeps: those
+// within kViewValueLimit, always the first. Says in `notices` when it leaves
+// some out, naming `file` and what the frames are ("volumes").
+int32_t viewFramesKept(const std::string& file, const char* what, int32_t frames,
+                       int32_t vertexCount, std::vector<std::string>& notices);
+
+// Appends a frame's values; one that is no finite number shows as 0.
+void appendViewFrame(std::vector<float>& to, const float* values, size_t count);
 
 // Reads the FILEs of `varnel view` and the colours file (empty: none)
 // through the same readers and conversions the commands use: exactly one

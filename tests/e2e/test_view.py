@@ -142,14 +142,24 @@ class ViewPages(VarnelTestCase):
     def test_gifti_files_show_what_their_host_files_show(self):
         exported = self.path('gifti')
         os.makedirs(exported)
-        for file in (SURFACE, MAPS, PATCHES, COURSE):
-            self.assertStatus(varnel('--quiet', 'export', '--output-dir', exported, file), 0)
+        self.assertStatus(varnel('--quiet', 'export', '--colors', '--output-dir', exported,
+                                 SURFACE, MAPS, PATCHES, COURSE), 0)
         gifti = [os.path.join(exported, name) for name in (
             'S1_LH.surf.gii', 'S1_LH_maps.func.gii', 'S1_LH_patches.label.gii',
             'S1_LH_run1.time.gii')]
+        colours = os.path.join(exported, 'S1_LH.label.gii')
         host_data, host_blocks = page_data(self.make_page('host', SURFACE, MAPS, PATCHES, COURSE))
-        gifti_data, gifti_blocks = page_data(self.make_page('gifti', *gifti))
+        gifti_data, gifti_blocks = page_data(self.make_page('gifti', '--colors', colours, *gifti))
         self.show(os.path.join(self.pages, 'gifti.html'))
+
+        # The curvature colours come back through the label table, each channel
+        # within the one step the import's truncation may take off.
+        ours = gifti_blocks[gifti_data['surface']['colours']]
+        theirs = host_blocks[host_data['surface']['colours']]
+        self.assertEqual(len(ours), len(theirs))
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(ours, theirs)), 1)
+        plain, _ = page_data(self.make_page('plain', gifti[0]))
+        self.assertNotIn('colours', plain['surface'])
 
         self.assertEqual(gifti_data['surface']['vertexCount'], host_data['surface']['vertexCount'])
         self.assertEqual(gifti_blocks[gifti_data['surface']['points']],
