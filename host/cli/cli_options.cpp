@@ -214,6 +214,10 @@ void checkCommand(const Options& o) {
     // A result the host opens is the current object of the files after it.
     if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
   }
+  if (o.command == Command::View &&
+      (!o.surfaceFile.empty() || !o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty())) {
+    throw UsageError("view takes its surface and the files of it as FILEs, not as host documents");
+  }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");
   }

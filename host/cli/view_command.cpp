@@ -1,8 +1,10 @@
 #include "host/cli/view_command.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, whose types it takes.
+#include <shellapi.h>
 #else
 #include <spawn.h>
 #endif
@@ -91,7 +93,13 @@ int runView(const Options& o) {
   // The page is written beside its name and renamed into place; an
   // interrupted run removes the part it wrote.
   startRunFiles();
-  const bool written = writeViewPage(data, viewAssetsFolder(), page, problem);
+  bool written = false;
+  try {
+    written = writeViewPage(data, viewAssetsFolder(), page, problem);
+  } catch (...) {
+    finishRunFiles();
+    throw;
+  }
   finishRunFiles();
   if (!written) {
     std::cerr << "varnel: " << problem << '\n';

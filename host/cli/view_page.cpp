@@ -20,9 +20,11 @@ namespace {
 // Where the template takes the library and the data.
 constexpr const char* kLibraryMark = "<!--varnel:library-->";
 constexpr const char* kDataMark = "<!--varnel:data-->";
+constexpr const char* kNoticesMark = "<!--varnel:notices-->";
 
 constexpr const char* kTemplateName = "view_page.html";
 constexpr const char* kLibraryName = "niivue.js";
+constexpr const char* kNoticesName = "NOTICES.txt";
 
 // The magic number and scalar flag of the drawing library's own mesh format,
 // whose header-only form carries per-vertex values.
@@ -248,6 +250,23 @@ std::string scriptJson(const Shown& value) {
   return out;
 }
 
+// Text inside an element, as HTML reads it back.
+std::string htmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string viewAssetsFolder() {
@@ -262,12 +281,17 @@ std::string viewAssetsFolder() {
 bool writeViewPage(const ViewData& data, const std::string& assets, const std::string& path,
                    std::string& problem) {
   const std::filesystem::path folder(assets);
-  std::string page, library;
-  if (!readWhole(folder / kTemplateName, page) || !readWhole(folder / kLibraryName, library)) {
-    problem = "the page's template and library are missing from " + assets +
+  std::string page, library, notices;
+  if (!readWhole(folder / kTemplateName, page) || !readWhole(folder / kLibraryName, library) ||
+      !readWhole(folder / kNoticesName, notices)) {
+    problem = "the page's template, library and notices are not all in " + assets +
               " (build or install varnel again)";
     return false;
   }
+  // The page carries the library, so it carries the library's notices too.
+  const size_t noticesAt = page.find(kNoticesMark);
+  if (noticesAt != std::string::npos)
+    page.replace(noticesAt, std::strlen(kNoticesMark), htmlText(notices));
   const size_t libraryAt = page.find(kLibraryMark);
   const size_t dataAt = page.find(kDataMark);
   if (libraryAt == std::string::npos || dataAt == std::string::npos || dataAt < libraryAt) {

@@ -1,6 +1,8 @@
 """cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
+import html
 import json
 import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -93,9 +95,14 @@ class Install(VarnelTestCase):
         installed = {f'{path.rsplit("node_modules/", 1)[1]}@{entry["version"]}'
                      for path, entry in lock.items() if path and not entry.get('optional')}
         with open(os.path.join(self.prefix, 'share', 'varnel', 'view', 'NOTICES.txt')) as f:
-            headings = {line.split(' (', 1)[0] for line in f if ' (' in line}
+            notices = f.read()
+        headings = {line.split(' (', 1)[0] for line in notices.splitlines() if ' (' in line}
         self.assertIn('@niivue/niivue@0.69.0', installed)
         self.assertEqual(installed - headings, set())
+        # A page carries the library, and so its notices.
+        with open(page, encoding='utf-8') as f:
+            carried = re.search(r'<textarea id="notices"[^>]*>(.*?)</textarea>', f.read(), re.S)
+        self.assertEqual(html.unescape(carried.group(1)), notices)
 
     def test_help_and_the_man_page_name_the_installed_manual(self):
         manual = os.path.join(self.prefix, PLUGINS, 'VarnelHelp', 'index.html')

@@ -157,6 +157,8 @@ class Usage(VarnelTestCase):
             ['print', '--no-log', srf], ['--output-dir', self.dir, 'exec', 'Command=Print'],
             ['export', '--output-dir', self.dir, '--current', '--type', 'srf', '--surface', srf],
             ['import', '--colors', srf, srf], ['print', '--'],
+            ['view'], ['view', '--output'], ['view', '--surface', srf, srf],
+            ['view', '--output-dir', self.dir, srf], ['view', '--jobs', '2', srf],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -172,7 +174,7 @@ class Usage(VarnelTestCase):
                      '--colors', '--binary', '--reverse-winding', '--report', '--open', '--df',
                      '--mesh', '--answer', '--float', '--surface', '--mtc', '--smp', '--poi',
                      '--current', '--type', '--plugin', '--host-version', '--quiet',
-                     'VARNEL_PLUGIN', 'Exit status']:
+                     'VARNEL_PLUGIN', 'Exit status', 'view', '--output PAGE.html']:
             self.assertIn(word, result.stdout)
 
 
