@@ -101,7 +101,8 @@ class Install(VarnelTestCase):
         self.assertEqual(installed - headings, set())
         # A page carries the library, and so its notices.
         with open(page, encoding='utf-8') as f:
-            carried = re.search(r'<textarea id="notices"[^>]*>(.*?)</textarea>', f.read(), re.S)
+            carried = re.search(r'<textarea id="library-notices"[^>]*>(.*?)</textarea>', f.read(),
+                                re.S)
         self.assertEqual(html.unescape(carried.group(1)), notices)
 
     def test_help_and_the_man_page_name_the_installed_manual(self):
