@@ -171,7 +171,10 @@ bool viewSurfaceColours(const gifti_image& image, int32_t vertexCount, std::vect
   if (coloring.table != varnel::LabelTableColors::Colored) {
     problem = "holds no colours: its label table has no colour values";
   } else if (!coloring.countMismatch.empty()) {
-    problem = coloring.countMismatch;
+    // The import colours what it can; a page shows a surface's colours whole or not at all.
+    const giiDataArray* labels = varnel::firstLabelArray(image);
+    problem = "holds colours for " + std::to_string(labels != nullptr ? labels->nvals : 0) +
+              " vertices, but the surface has " + std::to_string(vertexCount);
   } else if (!coloring.problem.empty()) {
     problem = coloring.problem;
   } else {

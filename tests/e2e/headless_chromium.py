@@ -162,6 +162,24 @@ class Browser:
                 raise AssertionError(f'the page never came to {expression}')
             time.sleep(0.1)
 
+    def drag(self, start, end, steps=10):
+        """Drags the mouse with its left button held, from one point of the page to another."""
+        self._call('Input.dispatchMouseEvent', type='mouseMoved', x=start[0], y=start[1])
+        self._call('Input.dispatchMouseEvent', type='mousePressed', x=start[0], y=start[1],
+                   button='left', clickCount=1)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i / steps
+            y = start[1] + (end[1] - start[1]) * i / steps
+            self._call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y, button='left',
+                       buttons=1)
+        self._call('Input.dispatchMouseEvent', type='mouseReleased', x=end[0], y=end[1],
+                   button='left', clickCount=1)
+
+    def download_to(self, folder):
+        """What the page downloads from now on lands in this folder."""
+        self._call('Browser.setDownloadBehavior', session=False, behavior='allow',
+                   downloadPath=os.path.abspath(folder))
+
     def screenshot(self):
         """The picture the page shows now, as PNG bytes."""
         import base64

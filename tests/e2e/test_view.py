@@ -8,6 +8,7 @@ import re
 import shutil
 import struct
 import tempfile
+import time
 import unittest
 
 from PIL import Image, ImageChops
@@ -127,6 +128,35 @@ class ViewPages(VarnelTestCase):
         self.assertEqual(self.browser.evaluate(
             'document.getElementById("volumeInfo").textContent'), 'volume 6 of 20, TR 2000 ms')
 
+    def test_the_view_turns_zooms_and_saves_its_picture(self):
+        lateral = self.show(self.make_page('patches', SURFACE, MAPS, PATCHES))
+        medial = self.act('document.getElementById("medial").click()')
+        self.assertGreater(changed_pixels(lateral, medial), 1000)
+        zoomed = self.act('const z = document.getElementById("zoom");'
+                          'z.value = "2"; z.dispatchEvent(new Event("input"));')
+        self.assertGreater(changed_pixels(medial, zoomed), 1000)
+        width, height = drawing(zoomed).size
+        self.browser.drag((width // 2, height // 2), (width // 2 + 150, height // 2))
+        deadline = time.monotonic() + 30
+        while changed_pixels(zoomed, self.browser.screenshot()) < 1000:
+            self.assertLess(time.monotonic(), deadline, 'dragging did not turn the surface')
+            time.sleep(0.2)
+
+        downloads = self.path('downloads')
+        os.makedirs(downloads)
+        self.browser.download_to(downloads)
+        self.browser.evaluate('document.getElementById("screenshot").click()')
+        saved = os.path.join(downloads, 'S1_LH.png')
+        deadline = time.monotonic() + 30
+        while not os.path.isfile(saved):
+            self.assertLess(time.monotonic(), deadline, os.listdir(downloads))
+            time.sleep(0.2)
+        canvas = self.browser.evaluate(
+            '[document.getElementById("canvas").width, document.getElementById("canvas").height]')
+        with Image.open(saved) as picture:
+            self.assertEqual(list(picture.size), canvas)
+            self.assertGreater(len(set(picture.convert('RGB').getdata())), 100)
+
     def test_the_page_asks_the_network_for_nothing(self):
         page = self.make_page('all', SURFACE, MAPS, PATCHES, COURSE)
         self.browser.requests.clear()
@@ -208,6 +238,14 @@ class ViewInputs(VarnelTestCase):
         notes = self.path('notes.txt')
         with open(notes, 'w') as f:
             f.write('a note\n')
+        exported = self.path('exported')
+        self.assertStatus(varnel('--quiet', 'export', '--output-dir', exported, MAPS, PATCHES), 0)
+        cut_maps = self.path('cut.func.gii')
+        with open(os.path.join(exported, 'S1_LH_maps.func.gii'), 'rb') as f:
+            maps = f.read()
+        with open(cut_maps, 'wb') as f:
+            f.write(maps[:len(maps) // 2])
+        patch_labels = os.path.join(exported, 'S1_LH_patches.label.gii')
 
         cases = [
             ([truncated, MAPS], truncated, 'cannot be read'),
@@ -215,6 +253,9 @@ class ViewInputs(VarnelTestCase):
              'is for a surface of 1000 vertices, but the surface'),
             ([SURFACE, half_course], half_course, 'holds values for 321 vertices, but the surface'),
             ([SURFACE, notes], notes, 'is not a'),
+            ([SURFACE, cut_maps], cut_maps, ''),
+            (['--colors', patch_labels, SURFACE], patch_labels,
+             'holds colours for 217 vertices, but the surface has 642'),
             ([SURFACE, MAPS, SURFACE], SURFACE, 'a page shows one surface'),
             ([MAPS], None, 'no surface given'),
         ]
