@@ -39,6 +39,9 @@ bool temporaryPage(const std::string& surface, std::string& page, std::string& p
   for (int n = 1; n < 1000; ++n) {
     const std::filesystem::path folder = base / (prefix + std::to_string(n));
     if (std::filesystem::create_directory(folder, error)) {
+      // The page holds the files' data: for its owner's eyes, as they are.
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, error);
       page = (folder / (stem + ".html")).string();
       return true;
     }

@@ -183,7 +183,9 @@ bool readViewInputs(const std::vector<std::string>& files, const std::string& co
   const Input* surfaceInput = nullptr;
   for (const Input& in : inputs) {
     if (!in.surface) continue;
-    if (surfaceInput != nullptr) {
+    if (in.surface->vertexCount == 0 || in.surface->triangles.empty()) {
+      fail(in.file, "holds no triangles to draw");
+    } else if (surfaceInput != nullptr) {
       fail(in.file, "a page shows one surface, and " + surfaceInput->file + " is given before it");
     } else {
       surfaceInput = &in;

@@ -301,6 +301,7 @@ bool writeViewPage(const ViewData& data, const std::string& assets, const std::s
 
   Blocks blocks;
   const std::string json = scriptJson(pageData(data, blocks));
+  errno = 0;
   varnel::AtomicFileWriter out(path);
   auto write = [&out](const std::string& text) { return out.writeBytes(text.data(), text.size()); };
   bool ok = out.isOpen() && write(page.substr(0, libraryAt)) && write("<script>") &&
@@ -312,7 +313,9 @@ bool writeViewPage(const ViewData& data, const std::string& assets, const std::s
             write(page.substr(dataAt + std::strlen(kDataMark)));
   ok = ok && out.commit();
   if (!ok) {
-    problem = "cannot write the page " + path + ": " + std::strerror(errno);
+    const int error = errno;
+    problem = "cannot write the page " + path + ": " +
+              (error != 0 ? std::strerror(error) : "the write did not complete");
     return false;
   }
   return true;

@@ -14,6 +14,7 @@ import unittest
 from PIL import Image, ImageChops
 
 import headless_chromium
+import srf_fixtures
 from varnel_run import EXAMPLES, TMP_ROOT, VarnelTestCase, listing, varnel
 
 SURFACE = os.path.join(EXAMPLES, 'S1_LH.srf')
@@ -233,7 +234,10 @@ class ViewInputs(VarnelTestCase):
         other_patches = self.path('other.poi')
         with open(other_patches, 'w', encoding='latin-1', newline='') as f:
             f.write(re.sub(r'NrOfMeshVertices: *642', 'NrOfMeshVertices: 1000', patches))
+        empty = self.path('empty.srf')
+        srf_fixtures.write_srf(empty, [], [])
         half_course = self.path('half.mtc')
+
         write_time_course(half_course, 321, 40)
         notes = self.path('notes.txt')
         with open(notes, 'w') as f:
@@ -254,6 +258,7 @@ class ViewInputs(VarnelTestCase):
             ([SURFACE, half_course], half_course, 'holds values for 321 vertices, but the surface'),
             ([SURFACE, notes], notes, 'is not a'),
             ([SURFACE, cut_maps], cut_maps, ''),
+            ([empty, MAPS], empty, 'holds no triangles to draw'),
             (['--colors', patch_labels, SURFACE], patch_labels,
              'holds colours for 217 vertices, but the surface has 642'),
             ([SURFACE, MAPS, SURFACE], SURFACE, 'a page shows one surface'),
