@@ -6,6 +6,7 @@ import json
 import os
 import re
 import shutil
+import stat
 import struct
 import tempfile
 import time
@@ -305,6 +306,8 @@ class ViewInputs(VarnelTestCase):
         self.assertStatus(result, 0)
         page = result.stdout.strip()
         self.assertEqual(os.path.dirname(os.path.dirname(page)), self.dir)
+        # The data stay their owner's.
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.dirname(page)).st_mode), 0o700)
         self.assertEqual(os.path.basename(page), 'S1_LH.html')
         self.assertEqual(page_data(page)[0]['surface']['vertexCount'], 642)
 
