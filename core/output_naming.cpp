@@ -1,8 +1,23 @@
 #include "core/output_naming.h"
 
 #include <cstring>
+#include <utility>
 
 namespace varnel {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "\\/";
+constexpr char kSeparator = '\\';
+#else
+constexpr const char* kSeparators = "/";
+constexpr char kSeparator = '/';
+#endif
+
+// One command at a time, on the host's thread.
+std::string currentFolder;
+
+}  // namespace
 
 std::string stripExtension(const char* path) {
   if (path == nullptr || *path == '\0') return "''";
@@ -15,5 +30,24 @@ std::string stripExtension(const char* path) {
 std::string nameWithSuffix(const char* path, const char* suffix) {
   return stripExtension(path) + suffix;
 }
+
+std::string nameInFolder(const std::string& path, const char* suffix, const std::string& folder) {
+  if (folder.empty()) return nameWithSuffix(path, suffix);
+  // The file's own name: a "." in the input's folders cuts nothing here.
+  const size_t slash = path.find_last_of(kSeparators);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string joined = folder;
+  if (std::strchr(kSeparators, joined.back()) == nullptr) joined += kSeparator;
+  return joined + nameWithSuffix(name, suffix);
+}
+
+std::string outputName(const std::string& path, const char* suffix) {
+  return nameInFolder(path, suffix, currentFolder);
+}
+
+OutputFolderScope::OutputFolderScope(std::string folder)
+    : before_(std::exchange(currentFolder, std::move(folder))) {}
+
+OutputFolderScope::~OutputFolderScope() { currentFolder = std::move(before_); }
 
 }  // namespace varnel

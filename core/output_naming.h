@@ -18,4 +18,24 @@ inline std::string nameWithSuffix(const std::string& path, const char* suffix) {
   return nameWithSuffix(path.c_str(), suffix);
 }
 
+// The name of an output in `folder`: the input's file name, named as above,
+// there. An empty folder leaves the output beside its input.
+std::string nameInFolder(const std::string& path, const char* suffix, const std::string& folder);
+
+// Where the outputs of the command that runs now go: the folder of the
+// innermost OutputFolderScope, or beside each input without one.
+std::string outputName(const std::string& path, const char* suffix);
+
+// Names the output folder of one command while it lives.
+class OutputFolderScope {
+ public:
+  explicit OutputFolderScope(std::string folder);
+  ~OutputFolderScope();
+  OutputFolderScope(const OutputFolderScope&) = delete;
+  OutputFolderScope& operator=(const OutputFolderScope&) = delete;
+
+ private:
+  std::string before_;
+};
+
 }  // namespace varnel

@@ -70,7 +70,7 @@ bool timeCourseFromImage(const gifti_image& image, const std::string& giftiPath,
   m.SegmentSize = 0;
   m.SegmentOffset = 0;
   m.HeaderFlag = 1;
-  m.FileName = nameWithSuffix(giftiPath, ".mtc");
+  m.FileName = outputName(giftiPath, ".mtc");
   const size_t perVolume = static_cast<size_t>(vertices);
   // 32-bit float arrays are taken where they stand: the image outlives the model.
   bool floats = true;

@@ -54,7 +54,7 @@ bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBina
   reportMTCHeader(model, false, true);
 
   GiftiImagePtr image = buildTimeCourseImage(model);
-  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"), encoding);
+  return writeExportedImage(image.get(), outputName(model.FileName, ".time.gii"), encoding);
 }
 
 }  // namespace varnel

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
+#include "hostapi/output_folder_parameter.h"
 #include "plugin/export_dispatcher.h"
 #include "plugin/import_dispatcher.h"
 #include "plugin/plugin_texts.h"
@@ -62,12 +66,28 @@ bool runExport() {
   return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
 }
 
+// The folder the outputs go to; false, after saying so, when the text may
+// have been cut.
+bool readOutputFolder(std::string& folder) {
+  std::vector<char> buffer(kOutputFolderCapacity, '\0');
+  ktGetStringParameter(kOutputFolderParameter, buffer.data());
+  buffer.back() = '\0';
+  folder = buffer.data();
+  if (folder.size() <= kLongestOutputFolder) return true;
+  ktLogText(formatText("The output folder is longer than the %d bytes the plug-in takes.",
+                       static_cast<int>(kLongestOutputFolder)));
+  return false;
+}
+
 bool runCommand() {
   ktLogText(formatText("Varnel %s is running!", kPluginVersion));
   char command[kCommandBufferSize] = {};
   ktGetStringParameter("Command", command);
   command[kCommandBufferSize - 1] = '\0';
   ktLogText(formatText("Command received: %s", command));
+  std::string folder;
+  if (!readOutputFolder(folder)) return false;
+  const OutputFolderScope outputs(folder);
   if (std::strcmp(command, "Import") == 0) return runImport();
   if (std::strcmp(command, "Export") == 0) return runExport();
   if (std::strcmp(command, "Print") == 0) return runPrint();

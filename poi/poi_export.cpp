@@ -37,7 +37,8 @@ float colorLevel(int64_t component) {
 }
 
 // Entry i for patch i, named and coloured as the patch is. The host's texts
-// are in its code page, Windows-1252; GIFTI's are UTF-8.
+// are in its code page, Windows-1252, but for names the import kept in UTF-8;
+// GIFTI's are UTF-8.
 bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
   const size_t n = pois.Records.size();
   std::vector<int> keys(n);
@@ -47,7 +48,7 @@ bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
   for (size_t i = 0; i < n; ++i) {
     const POIRecord& r = pois.Records[i];
     keys[i] = static_cast<int>(i);
-    names[i] = giftiCharacterData(cp1252ToUtf8(r.NameOfPOI));
+    names[i] = giftiCharacterData(hostTextToUtf8(r.NameOfPOI));
     labels[i] = names[i].data();
     const POIColor color = unpackPOIColor(r.ColorOfPOI);
     rgba[4 * i] = colorLevel(color.red);
@@ -79,7 +80,7 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
   if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
       !addGiftiMetadata(image->meta, "Corresponding (underlying) Ardanis surface",
-                        cp1252ToUtf8(pois.FromMeshFile)) ||
+                        hostTextToUtf8(pois.FromMeshFile)) ||
       !addGiftiMetadata(image->meta, "Number of mesh vertices",
                         std::to_string(pois.NrOfMeshVertices)) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
@@ -106,7 +107,7 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
   reportPOIHeader(pois, false, true);
 
   GiftiImagePtr image = buildPOIImage(pois);
-  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"), encoding);
+  return writeExportedImage(image.get(), outputName(pois.FileName, ".label.gii"), encoding);
 }
 
 }  // namespace varnel

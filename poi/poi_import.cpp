@@ -98,7 +98,7 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
   pois.NrOfMeshVertices = mesh.count;
   pois.NrOfPOIs = static_cast<int32_t>(data.patches.size());
   pois.NrOfPOIMTCs = 0;
-  pois.FileName = nameWithSuffix(path, ".poi");
+  pois.FileName = outputName(path, ".poi");
   pois.Records = std::move(data.patches);
 
   if (!writePOIFile(pois)) {

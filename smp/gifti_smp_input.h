@@ -11,7 +11,8 @@ namespace varnel {
 // import's display defaults; degrees of freedom 0. NrOfVertices is the first
 // dimension of array 0. False, with `problem` naming the array, for an image
 // of more than 32767 arrays or an array that is malformed, holds fewer than
-// NrOfVertices values or more than one value per vertex.
+// NrOfVertices values or more than one value per vertex. Maps of 32-bit
+// floats borrow the image's values, so the image must outlive the model.
 bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath, SMPFile& model,
                           std::string& problem);
 

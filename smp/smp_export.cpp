@@ -59,7 +59,7 @@ bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBin
   reportSMPHeader(maps, false, true);
 
   GiftiImagePtr image = buildSurfaceMapImage(maps);
-  const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
+  const std::string output = outputName(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
   return writeExportedImage(image.get(), output, encoding);
 }

@@ -116,7 +116,7 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
 
 bool exportCurvatureColorLabels(const SRFFile& surface) {
   GiftiImagePtr image = buildCurvatureLabelImage(surface);
-  const std::string path = nameWithSuffix(surface.FileName, kSurfaceColoursSuffix);
+  const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
   if (!image || !writeGiftiImage(*image, path)) {
     ktLogText("Export Color Label Table to GIfTI format did not succeed.");
     return false;

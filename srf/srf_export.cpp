@@ -113,7 +113,7 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface);
 
-  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"), encoding))
+  if (!writeExportedImage(image.get(), outputName(surface.FileName, ".surf.gii"), encoding))
     return false;
   return result;
 }

@@ -67,7 +67,7 @@ fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
-Stopped by Ctrl-C or a signal, varnel leaves no link or unfinished file
+Stopped by Ctrl-C or a signal, varnel leaves no unfinished file
 behind. On a terminal, a run that lasts shows the file it writes on standard
 error.
 )";

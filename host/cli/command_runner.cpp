@@ -35,6 +35,7 @@
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
+#include "hostapi/output_folder_parameter.h"
 
 namespace varnel_cli {
 namespace {
@@ -80,18 +81,8 @@ void openHostDocuments(const Options& o) {
 // The distinct intents of a GIFTI file's arrays, by name, in file order; an
 // Intent name gifticlib does not know as the file gives it.
 std::vector<std::string> intentNames(const std::string& path) {
-  std::vector<std::string> names;
-  varnel::GiftiFileRead read;
-  std::string problem;
-  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Structure, read, problem)) return names;
-  for (int i = 0; i < read.image->numDA; ++i) {
-    std::string name = gifti_intent_to_string(read.image->darray[i]->intent);
-    for (const varnel::GiftiUnknownIntent& unknown : read.unknownIntents) {
-      if (unknown.array == i) name = unknown.name;
-    }
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  return names;
+  const varnel::GiftiSkim* skim = giftiSkimOf(path);
+  return skim != nullptr ? skim->intents : std::vector<std::string>();
 }
 
 bool standardInputIsTerminal() {
@@ -208,7 +199,7 @@ class Session {
   int runOnce(const std::string& what, const std::string& document) {
     FileOutcomes outcomes("done");
     std::optional<OutputWatch> watch;
-    if (!document.empty()) watch.emplace(document);
+    if (!document.empty()) watch.emplace(document, "");
     FileRecord record;
     record.input = document.empty() ? what : document;
     takeRunTexts();
@@ -267,7 +258,7 @@ class Session {
   // not run (the host would not take it, or it would write what another writes).
   struct PlannedRun {
     int type = 0;
-    std::string handed;  // the path the plug-in is handed, before any handover
+    std::string writeFolder;  // where its outputs go; empty when it is refused
     std::vector<std::string> outputs;
     std::string refusal;  // said as it is
     std::string failure;  // said as the FILE's failure
@@ -275,23 +266,15 @@ class Session {
   std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
     std::vector<PlannedRun> runs(o_.files.size());
     OutputClaims claims;
-    std::map<std::string, std::string> standIns;  // in the output folder, and whose
     for (size_t i = 0; i < o_.files.size(); ++i) {
       const std::string& file = o_.files[i];
       PlannedRun& run = runs[i];
       run.type = how.check(file, run.refusal);
       if (!run.refusal.empty()) continue;
-      run.handed = folder != nullptr ? folder->pathFor(file) : file;
-      if (folder != nullptr) {
-        auto [taken, fresh] = standIns.emplace(run.handed, file);
-        std::error_code error;
-        if (!fresh && !std::filesystem::equivalent(taken->second, file, error)) {
-          run.refusal = file + " has the name of " + taken->second +
-                        ", whose outputs it would replace in " + o_.outputDir;
-          continue;
-        }
-      }
-      run.outputs = plannedOutputs(o_, run.type, file, run.handed);
+      const std::string outputFolder = folder != nullptr ? folder->given() : "";
+      run.writeFolder =
+          outputFolder.empty() ? std::filesystem::path(file).parent_path().string() : outputFolder;
+      run.outputs = plannedOutputs(o_, run.type, file, outputFolder);
       for (const std::string& output : run.outputs) {
         run.failure = outputNameProblem(output);
         if (!run.failure.empty()) break;
@@ -319,29 +302,30 @@ class Session {
       return record;
     }
     std::string problem;
-    std::string path = file;
-    if (folder != nullptr) {
-      path = folder->standIn(file, giftiInput(run.type), problem);
-      if (path.empty()) return refuse(problem);
-    }
-    std::vector<std::string> dialogPaths = {path};
+    std::vector<std::string> dialogPaths = {file};
     for (const std::string& extra : extraDialogPaths()) dialogPaths.push_back(extra);
     Handover handover;
-    if (!handOver(dialogPaths, handover, problem)) {
-      if (folder != nullptr) folder->clear();
-      return refuse(problem);
+    if (!handOver(dialogPaths, handover, problem)) return refuse(problem);
+    if (writes()) claimFolder(run.writeFolder);
+    // From another working folder the output folder is named whole.
+    std::string outputFolder;
+    if (folder != nullptr) {
+      outputFolder = handover.folder.empty() ? folder->given() : folder->absolute();
     }
-    if (writes()) claimFolder(std::filesystem::path(path).parent_path());
-    const OutputWatch watch(path);
+    const OutputWatch watch(file, folder != nullptr ? folder->given() : "");
     takeRunTexts();
     setCurrentFile(file);
     std::vector<ShownPath> shown = {{handover.paths[0], file, false}};
     for (size_t k = 1; k < dialogPaths.size(); ++k)
       shown.push_back({handover.paths[k], dialogPaths[k], false});
-    if (!handover.folder.empty()) shown.push_back({handover.paths[0], path, true});
+    if (!handover.folder.empty()) shown.push_back({handover.paths[0], file, true});
+    if (folder != nullptr && outputFolder != folder->given())
+      shown.push_back({outputFolder, folder->given(), false, true});
     setShownPaths(shown);
     questionWithoutTerminal_ = false;
     how.prepare(run.type, handover.paths);
+    if (!outputFolder.empty())
+      ardanis::setStringParameter(varnel::kOutputFolderParameter, outputFolder);
     progress.startRun(file, index + 1, o_.files.size());
     bool ok = false;
     {
@@ -349,7 +333,6 @@ class Session {
       ok = execute();
     }
     progress.endRun();
-    if (folder != nullptr) folder->clear();
     const std::vector<std::string> texts = takeRunTexts();
     setCurrentFile("");
     setShownPaths({});
@@ -371,10 +354,13 @@ class Session {
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
+    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    // A parallel batch skims its inputs in parallel too; planning, where
+    // collisions are caught, waits for every skim before anything is written.
+    if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
     const std::vector<PlannedRun> runs = plan(how, inFolder);
     std::vector<std::string> records;
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
     if (workers > 1) {
       runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {
@@ -398,16 +384,13 @@ class Session {
     batch.plan = [&](size_t index) {
       const PlannedRun& run = runs[index];
       BatchFile planned;
-      if (run.handed.empty()) return planned;
+      if (!run.refusal.empty()) return planned;
       std::error_code error;
       planned.writeFolder =
-          std::filesystem::absolute(run.handed, error).parent_path().lexically_normal().string();
+          std::filesystem::absolute(run.writeFolder.empty() ? "." : run.writeFolder, error)
+              .lexically_normal()
+              .string();
       if (!run.failure.empty()) return planned;
-      // Two inputs whose GIFTI files name one data file link it by one name.
-      if (folder != nullptr) {
-        for (const std::string& name : folder->linkNames(o_.files[index], giftiInput(run.type)))
-          planned.holds.push_back("\n" + name);
-      }
       for (const std::string& output : run.outputs) {
         planned.holds.push_back(
             std::filesystem::absolute(output, error).lexically_normal().string());

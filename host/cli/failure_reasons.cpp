@@ -25,6 +25,7 @@ const std::vector<FailureText>& failureTexts() {
       {"Can not execute this plugin - Ardanis KT version 2.2 or higher required.",
        ReasonRank::Specific},
       {"Varnel: the command stopped on an internal error: *", ReasonRank::Specific},
+      {"The output folder is longer than the * bytes the plug-in takes.", ReasonRank::Specific},
       {"No * was selected. Procedure finished.", ReasonRank::Specific},
       // Reading the host's files and objects.
       {"SRF file version is not supported", ReasonRank::Specific},
@@ -88,6 +89,8 @@ const std::vector<FailureText>& failureTexts() {
        ReasonRank::Specific},
       {"SRF file not saved: *", ReasonRank::Closing},
       {"MTC file not saved: *", ReasonRank::Closing},
+      {"The MTC file name * is longer than the * bytes the host keeps of it.",
+       ReasonRank::Specific},
       {"SMP file not saved: *", ReasonRank::Closing},
       {"POI file not saved: *", ReasonRank::Closing},
       // Header reports.

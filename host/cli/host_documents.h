@@ -16,7 +16,7 @@ void openTimeCourseDocument(const std::string& path);
 void openMapsDocument(const std::string& path);
 void openPatchesDocument(const std::string& path);
 
-// A GIFTI file with its data, as `varnel show` and `varnel view` read it.
+// A GIFTI file with all its data, failing as `varnel show` fails.
 bool readGiftiFile(const std::string& path, varnel::GiftiFileRead& read, std::string& problem);
 
 // `varnel show` of a file of each kind: every field into `shown`; false with

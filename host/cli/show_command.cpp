@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 #include "core/file_kinds.h"
 #include "core/text_format.h"
@@ -16,6 +17,9 @@ namespace varnel_cli {
 namespace {
 
 std::string orNone(const char* text) { return text != nullptr ? text : ""; }
+
+// Why a GIFTI file failed when the reader names no check of its own.
+constexpr const char* kUnreadableGifti = "cannot be read as GIFTI";
 
 Shown metadata(const nvpairs& meta) {
   Shown s = Shown::group();
@@ -56,7 +60,18 @@ Shown gifti_values(const giiDataArray& da) {
 
 bool showGifti(const std::string& path, Shown& s, std::string& problem) {
   varnel::GiftiFileRead read;
-  if (!readGiftiFile(path, read, problem)) return false;
+  // Each array is summed up as it is read and let go: one array's memory at a time.
+  std::vector<Shown> summaries;
+  const auto summarize = [&summaries](int index, const giiDataArray& da) {
+    if (summaries.size() <= static_cast<size_t>(index)) {
+      summaries.resize(static_cast<size_t>(index) + 1, gifti_values(giiDataArray{}));
+    }
+    summaries[static_cast<size_t>(index)] = gifti_values(da);
+  };
+  if (!varnel::readGiftiImageArrayByArray(path, summarize, read, problem)) {
+    if (problem.empty()) problem = kUnreadableGifti;
+    return false;
+  }
   const gifti_image* image = read.image.get();
   s.add("Version", Shown::text(orNone(image->version)));
   s.add("NumberOfDataArrays", Shown::integer(image->numDA));
@@ -110,7 +125,8 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
         for (int k = 0; k < 4; ++k) row.append(Shown::number(cs->xform[r][k]));
       }
     }
-    a.add("Values", gifti_values(da));
+    a.add("Values", static_cast<size_t>(i) < summaries.size() ? summaries[static_cast<size_t>(i)]
+                                                              : gifti_values(da));
   }
   return true;
 }
@@ -119,7 +135,7 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
 
 bool readGiftiFile(const std::string& path, varnel::GiftiFileRead& read, std::string& problem) {
   if (varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) return true;
-  if (problem.empty()) problem = "cannot be read as GIFTI";
+  if (problem.empty()) problem = kUnreadableGifti;
   return false;
 }
 

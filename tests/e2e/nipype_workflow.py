@@ -80,12 +80,16 @@ def workflow_outputs(base_dir, subjects):
     """What the workflow's nodes made, by (subject, stage, file name)."""
     names = sorted(subjects)
     made = {}
-    for stage in STAGES:
+
+    def node(stage, index):
+        return os.path.join(base_dir, 'varnel_subjects', stage, 'mapflow', f'_{stage}{index}')
+
+    for at, stage in enumerate(STAGES):
         for index, name in enumerate(names):
-            node = os.path.join(base_dir, 'varnel_subjects', stage, 'mapflow', f'_{stage}{index}')
-            for path in glob.glob(os.path.join(node, '*')):
+            inputs = node(STAGES[at - 1], index) if at > 0 else None
+            for path in glob.glob(os.path.join(node(stage, index), '*')):
                 if not os.path.basename(path).startswith(('varnel_', '_', 'result_', 'command')):
-                    made[(name, stage, os.path.basename(path))] = read(path)
+                    made[(name, stage, os.path.basename(path))] = read(path, inputs)
     return made
 
 
@@ -105,12 +109,17 @@ def plain_outputs(folder, subjects, varnel=VARNEL):
                                   stdin=subprocess.DEVNULL, timeout=600)
             if done.returncode != 0:
                 raise AssertionError(f'{name} {stage}: {done.stderr}')
+            inputs = os.path.dirname(previous[0]) if stage != 'export' else None
             previous = sorted(os.path.join(own, n) for n in os.listdir(own))
             for path in previous:
-                made[(name, stage, os.path.basename(path))] = read(path)
+                made[(name, stage, os.path.basename(path))] = read(path, inputs)
     return made
 
 
-def read(path):
+def read(path, inputs=None):
+    """The file's bytes; a report names the file it reports, whose folder differs."""
     with open(path, 'rb') as f:
-        return f.read()
+        data = f.read()
+    if inputs is not None:
+        data = data.replace(os.fsencode(os.path.join(inputs, '')), b'INPUTS/')
+    return data

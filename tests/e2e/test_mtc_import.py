@@ -77,6 +77,27 @@ class TimeCourseImport(VarnelTestCase):
         self.assertStatus(result, 0)
         self.assertSavedAsTheSource(self.path('run1.time.mtc'), np.array(volumes, np.float32))
 
+    def test_into_an_output_folder_the_name_fits_the_hosts_record_or_fails(self):
+        volumes = [[0.5, -1.25, 3.0, 4.0]]
+        gifti = write_series(self.path('run1.time.gii'), volumes, encoding='ASCII')
+        # The host keeps 260 bytes of the name: folder, "/" and "run1.time.mtc".
+        room = 260 - len(self.dir) - len('/run1.time.mtc')
+        for spare, status in [(1, 0), (0, 0), (-1, 1)]:
+            with self.subTest(spare=spare):
+                folder = os.path.join(self.dir, 'o' * (room - spare - 1))
+                mtc = os.path.join(folder, 'run1.time.mtc')
+                result = varnel('import', '--output-dir', folder, gifti,
+                                '--surface', self.surface())
+                self.assertStatus(result, status)
+                if status == 0:
+                    self.assertSavedAsTheSource(mtc, np.array(volumes, np.float32))
+                else:
+                    line = (f'The MTC file name {mtc} is longer than the 260 bytes the host '
+                            'keeps of it.')
+                    self.assertIn(line, result.stdout)
+                    self.assertIn(f'varnel: {gifti}: {line}', result.stderr)
+                    self.assertEqual(os.listdir(folder), [])
+
     def test_without_a_surface_of_its_size_nothing_is_saved(self):
         gifti = write_series(self.path('run1.time.gii'), [[1, 2, 3, 4, 5]], encoding='ASCII')
         for surface in ([], ['--surface', self.surface()]):
