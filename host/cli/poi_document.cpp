@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
@@ -25,7 +26,7 @@ namespace {
 void listPatches(const std::vector<varnel::POIRecord>& records, ViewPatchList& list) {
   for (const varnel::POIRecord& record : records) {
     ViewPatch patch;
-    patch.name = viewText(record.NameOfPOI);
+    patch.name = varnel::hostTextToUtf8(record.NameOfPOI);
     const varnel::POIColor c = varnel::unpackPOIColor(record.ColorOfPOI);
     auto byte = [](int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); };
     patch.colour = {byte(c.red), byte(c.green), byte(c.blue)};

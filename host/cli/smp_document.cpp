@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
@@ -55,7 +56,7 @@ ViewMaps mapsOf(const std::string& path, const varnel::SMPFile& m,
   for (int32_t k = 0; k < kept; ++k) {
     const varnel::SMPMap& from = m.Maps[static_cast<size_t>(k)];
     ViewMap map;
-    map.name = viewText(from.MapName);
+    map.name = varnel::hostTextToUtf8(from.MapName);
     const std::string report = varnel::reportNameOfMapType(from.MapType);
     map.statistic = report != "Unknown" ? report : varnel::intentNameOfMapType(from.MapType);
     map.parameterCount = varnel::parameterCountOfMapType(from.MapType);

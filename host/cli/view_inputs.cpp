@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "core/text_format.h"
 #include "gifti/gifti_classification.h"
@@ -123,16 +122,6 @@ bool coloursOn(const std::string& file, const ViewSurface& surface, std::vector<
 }
 
 }  // namespace
-
-std::string viewText(const std::string& text) {
-  for (size_t at = 0; at < text.size();) {
-    char32_t c = 0;
-    const size_t length = varnel::nextUtf8(text, at, c);
-    if (length == 0) return varnel::cp1252ToUtf8(text);
-    at += length;
-  }
-  return text;
-}
 
 int32_t viewFramesKept(const std::string& file, const char* what, int32_t frames,
                        int32_t vertexCount, std::vector<std::string>& notices) {

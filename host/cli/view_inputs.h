@@ -82,10 +82,6 @@ struct ViewData {
   std::vector<std::string> notices;
 };
 
-// A host text as the page's UTF-8: kept when it is UTF-8 already, else taken
-// as the host's code page.
-std::string viewText(const std::string& text);
-
 // How many of `frames` frames of `vertexCount` values a page keeps: those
 // within kViewValueLimit, always the first. Says in `notices` when it leaves
 // some out, naming `file` and what the frames are ("volumes").
