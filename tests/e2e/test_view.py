@@ -130,6 +130,25 @@ class ViewPages(VarnelTestCase):
         self.assertEqual(self.browser.evaluate(
             'document.getElementById("volumeInfo").textContent'), 'volume 6 of 20, TR 2000 ms')
 
+    def test_the_maps_of_two_files_are_chosen_in_one_list(self):
+        exported = self.path('gifti')
+        self.assertStatus(varnel('--quiet', 'export', '--output-dir', exported, MAPS), 0)
+        first = self.show(self.make_page(
+            'two', SURFACE, MAPS, os.path.join(exported, 'S1_LH_maps.func.gii')))
+        options = self.browser.evaluate(
+            '[...document.getElementById("map").options].map(o => o.textContent)')
+        self.assertEqual(options[:2], ['1: height t [S1_LH_maps.smp]',
+                                       '2: width F [S1_LH_maps.smp]'])
+        # The GIFTI maps are named as the import names them.
+        self.assertEqual(len(options), 4)
+        for number, option in enumerate(options[2:], 3):
+            self.assertRegex(option, rf'^{number}: .+ \[S1_LH_maps\.func\.gii\]$')
+        fourth = self.act('const m = document.getElementById("map");'
+                          'm.value = "3"; m.dispatchEvent(new Event("change"));')
+        self.assertEqual(self.browser.evaluate(
+            'document.getElementById("mapInfo").textContent'), 'F-test, DF 3, 40')
+        self.assertGreater(changed_pixels(first, fourth), 1000)
+
     def test_the_view_turns_zooms_and_saves_its_picture(self):
         lateral = self.show(self.make_page('patches', SURFACE, MAPS, PATCHES))
         medial = self.act('document.getElementById("medial").click()')
