@@ -8,7 +8,8 @@ namespace varnel {
 
 // The maps as a GIFTI image: one one-dimensional ASCII float array of
 // NrOfVertices values per map, with the map type's intent and the degrees of
-// freedom as "intent_p1" and "intent_p2". The values are copied. Null when
+// freedom as "intent_p1" and "intent_p2" and the map name as "Name". The
+// values are copied. Null when
 // there are no vertices, a map holds too few values, or gifticlib fails.
 GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
 
