@@ -3,6 +3,7 @@
 
 #include "core/file_kinds.h"
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 
 namespace varnel {
 
@@ -13,6 +14,7 @@ struct ExportRequest {
   bool fromFile;
   bool doBinaryExport;
   bool doExportColors;
+  const ExportChoices& choices;
 };
 
 // What the import dispatcher hands the importer of a kind.

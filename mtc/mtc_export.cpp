@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -45,15 +46,29 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
   return image;
 }
 
-bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
+bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                             const ExportChoices& choices) {
   // Every array is written as ASCII, whatever the host asks for.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
   reportMTCHeader(model, false, true);
 
+  std::string suffix = fileKind(kMTCFileType).giftiSuffix;
+  if (!choices.timeSeriesSuffix.empty()) {
+    if (!isGiftiSuffix(choices.timeSeriesSuffix)) {
+      ktLogText(formatText("The time-series suffix '%s' is no GIFTI file suffix such as .func.gii.",
+                           choices.timeSeriesSuffix.c_str()));
+      ktLogText("Export to GIfTI format did not succeed.");
+      return false;
+    }
+    suffix = choices.timeSeriesSuffix;
+  }
+  std::string structure;
+  if (!exportedStructure(choices.structure, model.FileName, structure)) return false;
   GiftiImagePtr image = buildTimeCourseImage(model);
-  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"));
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, suffix.c_str()));
 }
 
 }  // namespace varnel

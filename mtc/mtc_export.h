@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "mtc/mtc_file.h"
 
 namespace varnel {
@@ -13,8 +14,9 @@ namespace varnel {
 GiftiImagePtr buildTimeCourseImage(const MTCFile& model);
 
 // "Export" of a mesh time course: an .mtc file (fromFile) or the host's
-// current one, written beside it as NAME.time.gii. False when it could not be
-// obtained or the file not written.
-bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
+// current one, written beside it as NAME.time.gii (or with the suffix chosen).
+// False when it could not be obtained or the file not written.
+bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                             const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "core/text_format.h"
 #include "gifti/gifti_image.h"
@@ -28,6 +29,14 @@ constexpr size_t kCommandBufferSize = 112;
 
 bool flag(const char* name) { return ktGetIntParameter(name) != 0; }
 
+// A text parameter; empty for one the host does not know.
+std::string text(const char* name) {
+  char buffer[kCommandBufferSize] = {};
+  ktGetStringParameter(name, buffer);
+  buffer[kCommandBufferSize - 1] = '\0';
+  return buffer;
+}
+
 bool runPrint() {
   const int fileTypeId = ktGetIntParameter("FileTypeId");
   const bool toLog = flag("PrintToLog");
@@ -50,7 +59,12 @@ bool runExport() {
   const bool binary = flag("DoBinaryExport");
   const bool useCurrent = flag("UseCurrentFile");
   const bool colors = flag("DoExportColors");
-  return exportToGifti(fileTypeId, useCurrent, binary, colors);
+  // The host sends none of these; varnel does, for pipelines.
+  ExportChoices choices;
+  choices.structure = text(kStructureParameter);
+  choices.denseLabels = flag(kDenseLabelsParameter);
+  choices.timeSeriesSuffix = text(kTimeSeriesSuffixParameter);
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, choices);
 }
 
 bool runCommand() {

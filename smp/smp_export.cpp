@@ -54,14 +54,18 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
   return image;
 }
 
-bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
+bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                              const ExportChoices& choices) {
   // Every array is written as ASCII, whatever the host asks for.
   (void)doBinaryExport;
   const SMPFile maps = obtainSMPFile(path, fromFile);
   if (maps.NotObtained) return false;
   reportSMPHeader(maps, false, true);
 
+  std::string structure;
+  if (!exportedStructure(choices.structure, maps.FileName, structure)) return false;
   GiftiImagePtr image = buildSurfaceMapImage(maps);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
   const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
   return writeExportedImage(image.get(), output);

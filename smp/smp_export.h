@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "smp/smp_file.h"
 
 namespace varnel {
@@ -16,6 +17,7 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
 // "Export" of surface maps: a file (fromFile) or the maps of the host's
 // current surface, to GIFTI beside it. False when the maps could not be had
 // or the GIFTI file not written; nothing is then left under its name.
-bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
+bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                              const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

@@ -2,21 +2,23 @@
 #include <string>
 
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "srf/srf_file.h"
 
 namespace varnel {
 
 // The surface as a GIFTI image: a point-set array with the coordinates and a
-// triangle array, ASCII-encoded, with the metadata derived from FileName.
+// triangle array, ASCII-encoded, with the metadata derived from FileName; a
+// structure given takes the place of the one FileName marks.
 // Null for a surface without vertices or triangles, whose arrays hold fewer
 // than its counts announce, or with a triangle naming a vertex it lacks.
-GiftiImagePtr buildSurfaceImage(const SRFFile& surface);
+GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& structure = "");
 
 // "Export" of a surface: a .srf file (fromFile) or the host's current surface,
 // written beside it as NAME.surf.gii, with its colours as NAME.label.gii first
 // when doExportColors is set. False when the surface could not be obtained or
 // a file could not be written.
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors);
+                          bool doExportColors, const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
@@ -129,6 +131,16 @@ bool takeNumber(std::vector<float>& target, const std::string& option, Arguments
   return true;
 }
 
+bool takeStructure(std::string& target, const std::string& option, Arguments& args) {
+  target = args.value(option);
+  if (target != varnel::kStructureFromName && !varnel::isWorkbenchStructure(target)) {
+    throw UsageError(option + " takes " + varnel::kStructureFromName +
+                     " or a structure Workbench knows (" + varnel::workbenchStructureNames(", ") +
+                     "), not '" + target + "'");
+  }
+  return true;
+}
+
 bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
   switch (o.command) {
     case Command::Print:
@@ -138,6 +150,9 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
     case Command::Export:
       if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
+      if (arg == "--structure") return takeStructure(o.structure, arg, args);
+      if (arg == "--dense-labels") return setFlag(o.denseLabels, true);
+      if (arg == "--workbench") return setFlag(o.workbench, true);
       return parseCurrent(arg, args, o);
     case Command::Import:
       if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);
@@ -165,7 +180,7 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
   return false;
 }
 
-void checkCommand(const Options& o) {
+void checkCommand(Options& o) {
   const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
                           o.command == Command::Import || o.command == Command::Show;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
@@ -195,6 +210,12 @@ void checkCommand(const Options& o) {
     }
     // A result the host opens is the current object of the files after it.
     if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
+  }
+  if (o.workbench) {
+    // A structure given stands; "auto" takes each file's from its name.
+    if (o.structure.empty()) o.structure = varnel::kStructureFromName;
+    o.denseLabels = true;
+    o.timeSeriesSuffix = varnel::kWorkbenchMetricSuffix;
   }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");

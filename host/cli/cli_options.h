@@ -36,6 +36,10 @@ struct Options {
   // export
   bool exportColors = false;
   bool binary = false;
+  std::string structure;  // a structure Workbench knows, or "auto"; empty: none
+  bool denseLabels = false;
+  std::string timeSeriesSuffix;  // empty: the plug-in's own
+  bool workbench = false;        // the form Workbench opens as it is
   // print and export
   bool current = false;
   std::string currentType;  // srf, mtc, smp or poi

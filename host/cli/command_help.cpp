@@ -103,6 +103,16 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
 )",
      R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
   --binary              ask for binary encoding (the plug-in writes ASCII all the same)
+  --structure NAME|auto write NAME (CortexLeft, CortexRight, Cerebellum, ... as
+                        Workbench names them) as every output's anatomical
+                        structure; auto: the one each FILE's name marks (_LH,
+                        _RH, hemi-L, hemi-R, lh., rh.), a FILE without one named
+                        on standard error and exported without
+  --dense-labels        write patches as one label per vertex of their mesh,
+                        key 0 for vertices in no patch, as label tools take them
+  --workbench           the form Workbench opens as it is: --structure auto (or
+                        the NAME given), --dense-labels, and time courses as
+                        NAME.func.gii
 )",
      true, true},
     {Command::Import, "import",

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
 #include "core/text_format.h"
 #include "gifti/gifti_read.h"
@@ -34,6 +35,7 @@
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
+#include "kinds/export_choices.h"
 
 namespace varnel_cli {
 namespace {
@@ -145,10 +147,15 @@ class Session {
                          },
                          nullptr});
       case Command::Export:
-        if (o_.current) return runCurrent(&Session::setExportParameters);
+        if (o_.current) {
+          tellWithoutStructure(currentDocument());
+          return runCurrent(&Session::setExportParameters);
+        }
         return runFiles({"converted",
-                         [](const std::string& file, std::string& problem) {
-                           return printOrExportType(file, false, problem);
+                         [this](const std::string& file, std::string& problem) {
+                           const int type = printOrExportType(file, false, problem);
+                           if (problem.empty()) tellWithoutStructure(file);
+                           return type;
                          },
                          [this](int type, const std::vector<std::string>& answers) {
                            setExportParameters(type);
@@ -186,6 +193,20 @@ class Session {
     setCommonParameters("Export", fileTypeId);
     ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
     ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
+    // Parameters the host never sends: set only when asked for.
+    if (!o_.structure.empty())
+      ardanis::setStringParameter(varnel::kStructureParameter, o_.structure);
+    if (o_.denseLabels) ardanis::setIntParameter(varnel::kDenseLabelsParameter, 1);
+    if (!o_.timeSeriesSuffix.empty())
+      ardanis::setStringParameter(varnel::kTimeSeriesSuffixParameter, o_.timeSeriesSuffix);
+  }
+
+  // With --structure auto, a FILE whose name marks no structure is named.
+  void tellWithoutStructure(const std::string& file) const {
+    if (o_.structure != varnel::kStructureFromName || file.empty()) return;
+    if (!varnel::structureFromFileName(file).empty()) return;
+    std::cerr << "varnel: " << file
+              << ": no anatomical structure in its name: exported without one\n";
   }
 
   // Whether a run writes beside the path it is given.

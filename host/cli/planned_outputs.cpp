@@ -49,7 +49,9 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
       // The colours go first, as the surface export writes them.
       if (fileTypeId == varnel::kSRFFileType && o.exportColors)
         outputs.push_back(varnel::nameWithSuffix(handed, varnel::kSurfaceColoursSuffix));
-      outputs.push_back(varnel::nameWithSuffix(handed, kind->giftiSuffix));
+      const bool ownSuffix = fileTypeId == varnel::kMTCFileType && !o.timeSeriesSuffix.empty();
+      outputs.push_back(varnel::nameWithSuffix(
+          handed, ownSuffix ? o.timeSeriesSuffix.c_str() : kind->giftiSuffix));
       break;
     }
     case Command::Import: {
