@@ -30,7 +30,11 @@ bool addStructureMetadata(gifti_image& image, const std::string& structure) {
   return structure.empty() || addGiftiMetadata(image.meta, "AnatomicalStructurePrimary", structure);
 }
 
-bool writeExportedImage(gifti_image* image, const std::string& output) {
+bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding) {
+  if (image != nullptr) {
+    for (int i = 0; i < image->numDA; ++i)
+      image->darray[i]->encoding = giftiCodeOfEncoding(encoding);
+  }
   if (image == nullptr || !writeGiftiImage(*image, output)) {
     ktLogText("Export to GIfTI format did not succeed.");
     return false;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/file_kinds.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "kinds/export_choices.h"
 
@@ -14,6 +15,7 @@ struct ExportRequest {
   bool fromFile;
   bool doBinaryExport;
   bool doExportColors;
+  GiftiEncoding encoding;
   const ExportChoices& choices;
 };
 

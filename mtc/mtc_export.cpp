@@ -47,8 +47,8 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
 }
 
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                             const ExportChoices& choices) {
-  // Every array is written as ASCII, whatever the host asks for.
+                             GiftiEncoding encoding, const ExportChoices& choices) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
@@ -68,7 +68,7 @@ bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBina
   if (!exportedStructure(choices.structure, model.FileName, structure)) return false;
   GiftiImagePtr image = buildTimeCourseImage(model);
   if (image && !addStructureMetadata(*image, structure)) image.reset();
-  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, suffix.c_str()));
+  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, suffix.c_str()), encoding);
 }
 
 }  // namespace varnel

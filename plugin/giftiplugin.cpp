@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/text_format.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
 #include "plugin/export_dispatcher.h"
@@ -59,12 +61,19 @@ bool runExport() {
   const bool binary = flag("DoBinaryExport");
   const bool useCurrent = flag("UseCurrentFile");
   const bool colors = flag("DoExportColors");
+  const int encodingValue = ktGetIntParameter(kExportEncodingParameter);
+  const std::optional<GiftiEncoding> encoding = encodingOfParameter(encodingValue);
+  if (!encoding) {
+    ktLogText(formatText("The export encoding %d is not known; %s takes %s.", encodingValue,
+                         kExportEncodingParameter, encodingParameterValues().c_str()));
+    return false;
+  }
   // The host sends none of these; varnel does, for pipelines.
   ExportChoices choices;
   choices.structure = text(kStructureParameter);
   choices.denseLabels = flag(kDenseLabelsParameter);
   choices.timeSeriesSuffix = text(kTimeSeriesSuffixParameter);
-  return exportToGifti(fileTypeId, useCurrent, binary, colors, choices);
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding, choices);
 }
 
 bool runCommand() {

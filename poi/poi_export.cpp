@@ -162,8 +162,8 @@ GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::st
 }
 
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                      const ExportChoices& choices) {
-  // Both arrays are written as ASCII, whatever the host asks for.
+                      GiftiEncoding encoding, const ExportChoices& choices) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const POIFile pois = obtainPOIFile(path, fromFile);
   if (pois.NotObtained) return false;
@@ -187,7 +187,7 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
     image = buildPOIImage(pois);
   }
   if (image && !addStructureMetadata(*image, structure)) image.reset();
-  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"));
+  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"), encoding);
 }
 
 }  // namespace varnel

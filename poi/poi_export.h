@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "kinds/export_choices.h"
 #include "poi/poi_file.h"
@@ -25,8 +26,10 @@ GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::st
 
 // "Export" of patches of interest: a .poi file (fromFile) or the host's
 // current patches, written beside it as NAME.label.gii, dense when chosen.
-// False when the patches could not be obtained or the file not written.
+// False when the patches could not be obtained or the file not written. The
+// arrays are in the encoding given.
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                      GiftiEncoding encoding = GiftiEncoding::Ascii,
                       const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

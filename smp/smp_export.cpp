@@ -55,8 +55,8 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
 }
 
 bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                              const ExportChoices& choices) {
-  // Every array is written as ASCII, whatever the host asks for.
+                              GiftiEncoding encoding, const ExportChoices& choices) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SMPFile maps = obtainSMPFile(path, fromFile);
   if (maps.NotObtained) return false;
@@ -68,7 +68,7 @@ bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBin
   if (image && !addStructureMetadata(*image, structure)) image.reset();
   const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
-  return writeExportedImage(image.get(), output);
+  return writeExportedImage(image.get(), output, encoding);
 }
 
 }  // namespace varnel

@@ -97,8 +97,9 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& struc
 }
 
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors, const ExportChoices& choices) {
-  // Every array is written as ASCII, whatever the host asks for.
+                          bool doExportColors, GiftiEncoding encoding,
+                          const ExportChoices& choices) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SRFFile surface = obtainSRFFile(path, fromFile);
   if (surface.NotObtained) return false;
@@ -116,7 +117,8 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface, structure);
 
-  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"))) return false;
+  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"), encoding))
+    return false;
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "kinds/export_choices.h"
 #include "srf/srf_file.h"
@@ -16,9 +17,11 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& struc
 
 // "Export" of a surface: a .srf file (fromFile) or the host's current surface,
 // written beside it as NAME.surf.gii, with its colours as NAME.label.gii first
-// when doExportColors is set. False when the surface could not be obtained or
-// a file could not be written.
+// when doExportColors is set. The surface's arrays are written in the encoding
+// given. False when the surface could not be obtained or a file could not be
+// written.
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors, const ExportChoices& choices = ExportChoices());
+                          bool doExportColors, GiftiEncoding encoding = GiftiEncoding::Ascii,
+                          const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

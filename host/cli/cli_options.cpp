@@ -141,6 +141,17 @@ bool takeStructure(std::string& target, const std::string& option, Arguments& ar
   return true;
 }
 
+bool takeEncoding(std::optional<varnel::GiftiEncoding>& target, const std::string& option,
+                  Arguments& args) {
+  const std::string word = args.value(option);
+  target = varnel::encodingOfWord(word);
+  if (!target) {
+    throw UsageError(option + " takes ascii, base64 or gzip (or ASCII, Base64Binary, " +
+                     "GZipBase64Binary), not '" + word + "'");
+  }
+  return true;
+}
+
 bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
   switch (o.command) {
     case Command::Print:
@@ -150,6 +161,7 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
     case Command::Export:
       if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
+      if (arg == "--encoding") return takeEncoding(o.encoding, arg, args);
       if (arg == "--structure") return takeStructure(o.structure, arg, args);
       if (arg == "--dense-labels") return setFlag(o.denseLabels, true);
       if (arg == "--workbench") return setFlag(o.workbench, true);
@@ -215,6 +227,7 @@ void checkCommand(Options& o) {
     // A structure given stands; "auto" takes each file's from its name.
     if (o.structure.empty()) o.structure = varnel::kStructureFromName;
     o.denseLabels = true;
+    if (!o.encoding) o.encoding = varnel::GiftiEncoding::GZipBase64Binary;
     o.timeSeriesSuffix = varnel::kWorkbenchMetricSuffix;
   }
   if (o.command == Command::Exec && o.assignments.empty()) {

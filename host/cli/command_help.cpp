@@ -103,6 +103,10 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
 )",
      R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
   --binary              ask for binary encoding (the plug-in writes ASCII all the same)
+  --encoding ascii|base64|gzip
+                        the encoding of the values, also named ASCII,
+                        Base64Binary or GZipBase64Binary (default ascii); a
+                        surface's colours keep Base64Binary
   --structure NAME|auto write NAME (CortexLeft, CortexRight, Cerebellum, ... as
                         Workbench names them) as every output's anatomical
                         structure; auto: the one each FILE's name marks (_LH,
@@ -111,8 +115,8 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
   --dense-labels        write patches as one label per vertex of their mesh,
                         key 0 for vertices in no patch, as label tools take them
   --workbench           the form Workbench opens as it is: --structure auto (or
-                        the NAME given), --dense-labels, and time courses as
-                        NAME.func.gii
+                        the NAME given), --dense-labels, --encoding gzip (or
+                        the one given), and time courses as NAME.func.gii
 )",
      true, true},
     {Command::Import, "import",

@@ -77,6 +77,9 @@ class _CurrentInputSpec(_CommonInputSpec):
 class ExportInputSpec(_CurrentInputSpec):
     colors = traits.Bool(argstr='--colors', desc="also export a surface's colours (.label.gii)")
     binary = traits.Bool(argstr='--binary', desc='ask for binary encoding')
+    encoding = traits.Enum('ascii', 'base64', 'gzip', 'ASCII', 'Base64Binary', 'GZipBase64Binary',
+                           argstr='--encoding %s',
+                           desc='the encoding of the exported values (default ascii)')
     structure = traits.Str(argstr='--structure %s',
                            desc="every output's anatomical structure as Workbench names it "
                                 "(CortexLeft, ...), or 'auto': the one each file's name marks")
@@ -84,7 +87,7 @@ class ExportInputSpec(_CurrentInputSpec):
                                desc='patches as one label per vertex of their mesh')
     workbench = traits.Bool(argstr='--workbench',
                             desc='the form Workbench opens as it is: structure auto, dense '
-                                 'labels, time courses as .func.gii')
+                                 'labels, gzip encoding, time courses as .func.gii')
 
 
 class ImportInputSpec(_CommonInputSpec):

@@ -38,8 +38,12 @@ class WorkbenchForm(VarnelTestCase):
         for output in sum(written, []):
             with self.subTest(output=os.path.basename(output)):
                 self.assertEqual(wb_structure(output), 'CortexLeft')
-                self.assertEqual(nib.load(output).meta['AnatomicalStructurePrimary'],
-                                 'CortexLeft')
+                image = nib.load(output)
+                self.assertEqual(image.meta['AnatomicalStructurePrimary'], 'CortexLeft')
+                # The surface's colours keep their own encoding.
+                if not output.endswith('S1_LH.label.gii'):
+                    self.assertEqual({nib.gifti.gifti.gifti_encoding_codes.label[a.encoding]
+                                      for a in image.darrays}, {'B64GZ'})
         # The time series under Workbench's suffix, one map per volume.
         self.assertEqual(int(wb_information(self.path('S1_LH_run1.func.gii'))[0]
                              ['Number of Maps']),
