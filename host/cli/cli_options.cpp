@@ -85,6 +85,8 @@ bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
     o.outputDir = args.value(arg);
   } else if (arg == "--written") {
     o.writtenFile = args.value(arg);
+  } else if (arg == "--manifest") {
+    o.manifestFile = args.value(arg);
   } else if (arg == "--jobs" || arg == "-j") {
     o.jobs = parseJobs(arg, args.value(arg));
   } else if (arg == "--surface") {
@@ -201,7 +203,7 @@ void checkCommand(Options& o) {
     if (!o.files.empty()) throw UsageError("--current takes no FILE");
   } else {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");
-    if (takesFiles && o.files.empty()) throw UsageError("no FILE given");
+    if (takesFiles && o.files.empty() && o.manifestFile.empty()) throw UsageError("no FILE given");
   }
   if (o.command == Command::Print && !o.toLog && !o.toFile) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
@@ -211,6 +213,12 @@ void checkCommand(Options& o) {
       throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
+  }
+  if (!o.manifestFile.empty()) {
+    if (!takesFiles || o.command == Command::Show)
+      throw UsageError("--manifest goes with print, export and import");
+    if (o.current) throw UsageError("--manifest names FILEs, not the host's current object");
+    if (!o.files.empty()) throw UsageError("--manifest names the FILEs: give no FILE besides");
   }
   if (!o.writtenFile.empty() && !takesFiles) {
     throw UsageError("--written goes with print, export and import");

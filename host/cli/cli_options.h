@@ -32,6 +32,8 @@ struct Options {
   std::vector<std::string> files;
   // print, export, import: where the outputs go; empty: beside each input
   std::string outputDir;
+  // print, export, import: the inputs and their partners, a row each
+  std::string manifestFile;
 
   // print
   bool toFile = false;

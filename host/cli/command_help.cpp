@@ -32,6 +32,11 @@ const char* const kOutputOptions =
   --written LIST        write LIST, one JSON line per FILE: "input", "status"
                         ("ok" or "failed"), "reason" of a failure, and
                         "written", the files its run made
+  --manifest FILE.tsv   take the FILEs from the rows of a tab-separated table, each
+                        with partners of its own: its first line names the
+                        columns input, surface, mesh, colors and df (the last
+                        three for import); an empty cell gives none, a bad row
+                        fails with a line naming it
   --jobs N, -j N        run up to N FILEs at once, each in a worker process of
                         its own (0: one per processor varnel may use); the log
                         of each FILE stays whole and in the order given

@@ -31,7 +31,8 @@ class WorkbenchForm(VarnelTestCase):
         result = varnel('export', '--workbench', '--colors', '--written', self.path('w.jsonl'),
                         *self.examples())
         self.assertStatus(result, 0)
-        written = [json.loads(line)['written'] for line in open(self.path('w.jsonl'))]
+        with open(self.path('w.jsonl')) as f:
+            written = [json.loads(line)['written'] for line in f]
         self.assertEqual([[os.path.basename(p) for p in w] for w in written],
                          [['S1_LH.surf.gii', 'S1_LH.label.gii'], ['S1_LH_run1.func.gii'],
                           ['S1_LH_maps.func.gii'], ['S1_LH_patches.label.gii']])
