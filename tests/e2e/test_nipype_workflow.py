@@ -25,9 +25,10 @@ class NipypeWorkflow(VarnelTestCase):
         self.assertEqual(sorted(made), sorted(plain))
         for key in plain:
             self.assertEqual(made[key], plain[key], key)
-        # Four kinds a subject, the surface's colours besides, each way; a report of each import.
-        for stage in nipype_workflow.STAGES:
-            self.assertEqual(len([k for k in made if k[:2] == ('S2', stage)]), 5, stage)
+        # Four kinds a subject, the surface's colours besides on the way out and back in with
+        # the surface; a report of each import.
+        for stage, count in zip(nipype_workflow.STAGES, [5, 4, 4]):
+            self.assertEqual(len([k for k in made if k[:2] == ('S2', stage)]), count, stage)
 
     def test_a_failed_file_is_a_nipype_error_with_varnels_reason(self):
         good = self.path('good.srf')
