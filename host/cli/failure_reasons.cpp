@@ -54,6 +54,13 @@ const std::vector<FailureText>& failureTexts() {
       // Export.
       {"Export to GIfTI format did not succeed.", ReasonRank::Closing},
       {"Export Color Label Table to GIfTI format did not succeed.", ReasonRank::Closing},
+      {"The anatomical structure '*' is not one Workbench knows.", ReasonRank::Specific},
+      {"The time-series suffix '*' is no GIFTI file suffix such as .func.gii.",
+       ReasonRank::Specific},
+      {"The patch lists are shorter than their counts.", ReasonRank::Specific},
+      {"The patches name no mesh size (NrOfMeshVertices *): a label for every vertex needs it.",
+       ReasonRank::Specific},
+      {"Vertex * of patch * lies outside the * vertices of the mesh.", ReasonRank::Specific},
       // Import.
       {"GIFTI file *, *", ReasonRank::Specific},
       {"The GIFTI file * could not be read.", ReasonRank::Reading},

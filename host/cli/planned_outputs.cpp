@@ -105,7 +105,9 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
       // The colours go first, as the surface export writes them.
       if (fileTypeId == varnel::kSRFFileType && o.exportColors)
         outputs.push_back(varnel::nameInFolder(input, varnel::kSurfaceColoursSuffix, folder));
-      outputs.push_back(varnel::nameInFolder(input, kind->giftiSuffix, folder));
+      const bool ownSuffix = fileTypeId == varnel::kMTCFileType && !o.timeSeriesSuffix.empty();
+      outputs.push_back(varnel::nameInFolder(
+          input, ownSuffix ? o.timeSeriesSuffix.c_str() : kind->giftiSuffix, folder));
       break;
     }
     case Command::Import: {
