@@ -1,6 +1,7 @@
 """A single-node Slurm cluster on this machine for the tests: munged, slurmctld and slurmd for
 localhost, on ports picked free, with every file they keep under one folder; stopped by the
-process ids it started."""
+process ids it started. Controller and node are both named localhost at 127.0.0.1, so the
+machine's own name need not resolve (it often does not in a container)."""
 import os
 import secrets
 import shutil
@@ -48,10 +49,9 @@ def free_ports(count):
 
 CONFIG = """\
 ClusterName=varneltest
-SlurmctldHost={host}(127.0.0.1)
+SlurmctldHost=localhost(127.0.0.1)
 SlurmctldPort={controller_port}
 SlurmdPort={node_port}
-CommunicationParameters=NoInAddrAny
 AuthType=auth/munge
 CredType=cred/munge
 AuthInfo=socket={munge_socket}
@@ -140,8 +140,7 @@ class SlurmCluster:
         controller_port, node_port = free_ports(2)
         config = self.path('slurm.conf')
         with open(config, 'w') as f:
-            f.write(CONFIG.format(host=socket.gethostname().split('.')[0],
-                                  controller_port=controller_port, node_port=node_port,
+            f.write(CONFIG.format(controller_port=controller_port, node_port=node_port,
                                   munge_socket=socket_path, folder=self.folder, cpus=self.cpus))
         self.environ = {'SLURM_CONF': config}
         self.launch('slurmctld', [find('slurmctld'), '-D', '-i', '-f', config])
