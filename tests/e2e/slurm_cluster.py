@@ -12,6 +12,8 @@ import tempfile
 import time
 import unittest
 
+from varnel_run import left_out
+
 DAEMONS = ['munged', 'slurmctld', 'slurmd', 'sbatch', 'squeue', 'sinfo']
 SBIN = ['/usr/sbin', '/usr/bin', '/sbin', '/bin']
 
@@ -22,6 +24,8 @@ def find(program):
 
 def why_not_here():
     """Why this machine cannot start the cluster, or None when it can."""
+    if left_out('slurm'):
+        return left_out('slurm')
     if os.name != 'posix' or not hasattr(os, 'geteuid'):
         return 'the Slurm daemons run on Linux only'
     if os.geteuid() != 0:

@@ -185,8 +185,8 @@ class AgainstGifticlib(VarnelTestCase):
                     self.assertEqual((a.intent, a.data.dtype), (b.intent, b.data.dtype))
                     np.testing.assert_array_equal(a.data, b.data)
                 self.assertEqual(
-                    [(l.key, l.label, l.rgba) for l in ours.labeltable.labels],
-                    [(l.key, l.label, l.rgba) for l in expected.labeltable.labels])
+                    [(e.key, e.label, e.rgba) for e in ours.labeltable.labels],
+                    [(e.key, e.label, e.rgba) for e in expected.labeltable.labels])
 
 
 VERTICES = 163842
