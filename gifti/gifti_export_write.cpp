@@ -11,7 +11,11 @@ bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& va
   return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
 }
 
-bool writeExportedImage(gifti_image* image, const std::string& output) {
+bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding) {
+  if (image != nullptr) {
+    for (int i = 0; i < image->numDA; ++i)
+      image->darray[i]->encoding = giftiCodeOfEncoding(encoding);
+  }
   if (image == nullptr || !writeGiftiImage(*image, output)) {
     ktLogText("Export to GIfTI format did not succeed.");
     return false;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/binary_file.h"
+#include "gifti/gifti_encoding.h"
 
 namespace varnel {
 namespace {
@@ -37,6 +38,7 @@ bool endsWithClosingTag(const std::string& path) {
 
 bool writeGiftiImage(gifti_image& image, const std::string& path) {
   quietGiftiLibrary();
+  gifti_set_zlevel(kGZipLevel);
   const std::string temporary = temporaryPathBeside(path);
   const bool written = gifti_write_image(&image, temporary.c_str(), 1) == 0;
   if (!written || !endsWithClosingTag(temporary)) {

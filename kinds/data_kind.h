@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/file_kinds.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 
 namespace varnel {
@@ -13,6 +14,7 @@ struct ExportRequest {
   bool fromFile;
   bool doBinaryExport;
   bool doExportColors;
+  GiftiEncoding encoding;
 };
 
 // What the import dispatcher hands the importer of a kind.

@@ -45,15 +45,16 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
   return image;
 }
 
-bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
-  // Every array is written as ASCII, whatever the host asks for.
+bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                             GiftiEncoding encoding) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
   reportMTCHeader(model, false, true);
 
   GiftiImagePtr image = buildTimeCourseImage(model);
-  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"));
+  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"), encoding);
 }
 
 }  // namespace varnel

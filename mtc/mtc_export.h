@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "mtc/mtc_file.h"
 
@@ -14,7 +15,8 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& model);
 
 // "Export" of a mesh time course: an .mtc file (fromFile) or the host's
 // current one, written beside it as NAME.time.gii. False when it could not be
-// obtained or the file not written.
-bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
+// obtained or the file not written. The arrays are in the encoding given.
+bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                             GiftiEncoding encoding = GiftiEncoding::Ascii);
 
 }  // namespace varnel

@@ -8,7 +8,8 @@
 
 namespace varnel {
 
-bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, bool doExportColors) {
+bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, bool doExportColors,
+                   GiftiEncoding encoding) {
   const DataKind* kind = dataKind(fileTypeId);
   // GIFTI itself and unknown kinds have nothing to export.
   if (kind == nullptr || kind->exportFile == nullptr) return true;
@@ -19,7 +20,7 @@ bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, boo
     if (!chosen) return false;
     input = *chosen;
   }
-  return kind->exportFile({input, !useCurrentFile, doBinaryExport, doExportColors});
+  return kind->exportFile({input, !useCurrentFile, doBinaryExport, doExportColors, encoding});
 }
 
 }  // namespace varnel

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "core/text_format.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
 #include "plugin/export_dispatcher.h"
@@ -50,7 +52,14 @@ bool runExport() {
   const bool binary = flag("DoBinaryExport");
   const bool useCurrent = flag("UseCurrentFile");
   const bool colors = flag("DoExportColors");
-  return exportToGifti(fileTypeId, useCurrent, binary, colors);
+  const int encodingValue = ktGetIntParameter(kExportEncodingParameter);
+  const std::optional<GiftiEncoding> encoding = encodingOfParameter(encodingValue);
+  if (!encoding) {
+    ktLogText(formatText("The export encoding %d is not known; %s takes %s.", encodingValue,
+                         kExportEncodingParameter, encodingParameterValues().c_str()));
+    return false;
+  }
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
 }
 
 bool runCommand() {

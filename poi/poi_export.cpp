@@ -97,15 +97,16 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   return image;
 }
 
-bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
-  // Both arrays are written as ASCII, whatever the host asks for.
+bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                      GiftiEncoding encoding) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const POIFile pois = obtainPOIFile(path, fromFile);
   if (pois.NotObtained) return false;
   reportPOIHeader(pois, false, true);
 
   GiftiImagePtr image = buildPOIImage(pois);
-  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"));
+  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"), encoding);
 }
 
 }  // namespace varnel

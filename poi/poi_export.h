@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "poi/poi_file.h"
 
@@ -15,7 +16,9 @@ GiftiImagePtr buildPOIImage(const POIFile& pois);
 
 // "Export" of patches of interest: a .poi file (fromFile) or the host's
 // current patches, written beside it as NAME.label.gii. False when the patches
-// could not be obtained or the file not written.
-bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
+// could not be obtained or the file not written. The arrays are in the
+// encoding given.
+bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                      GiftiEncoding encoding = GiftiEncoding::Ascii);
 
 }  // namespace varnel

@@ -50,8 +50,9 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
   return image;
 }
 
-bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport) {
-  // Every array is written as ASCII, whatever the host asks for.
+bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                              GiftiEncoding encoding) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SMPFile maps = obtainSMPFile(path, fromFile);
   if (maps.NotObtained) return false;
@@ -60,7 +61,7 @@ bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBin
   GiftiImagePtr image = buildSurfaceMapImage(maps);
   const std::string output = nameWithSuffix(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
-  return writeExportedImage(image.get(), output);
+  return writeExportedImage(image.get(), output, encoding);
 }
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "smp/smp_file.h"
 
@@ -14,7 +15,9 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
 
 // "Export" of surface maps: a file (fromFile) or the maps of the host's
 // current surface, to GIFTI beside it. False when the maps could not be had
-// or the GIFTI file not written; nothing is then left under its name.
-bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport);
+// or the GIFTI file not written; nothing is then left under its name. The
+// arrays are in the encoding given.
+bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
+                              GiftiEncoding encoding = GiftiEncoding::Ascii);
 
 }  // namespace varnel

@@ -96,8 +96,8 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
 }
 
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors) {
-  // Every array is written as ASCII, whatever the host asks for.
+                          bool doExportColors, GiftiEncoding encoding) {
+  // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SRFFile surface = obtainSRFFile(path, fromFile);
   if (surface.NotObtained) return false;
@@ -113,7 +113,8 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface);
 
-  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"))) return false;
+  if (!writeExportedImage(image.get(), nameWithSuffix(surface.FileName, ".surf.gii"), encoding))
+    return false;
   return result;
 }
 

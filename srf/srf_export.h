@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "srf/srf_file.h"
 
@@ -14,9 +15,10 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface);
 
 // "Export" of a surface: a .srf file (fromFile) or the host's current surface,
 // written beside it as NAME.surf.gii, with its colours as NAME.label.gii first
-// when doExportColors is set. False when the surface could not be obtained or
-// a file could not be written.
+// when doExportColors is set. The surface's arrays are written in the encoding
+// given. False when the surface could not be obtained or a file could not be
+// written.
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors);
+                          bool doExportColors, GiftiEncoding encoding = GiftiEncoding::Ascii);
 
 }  // namespace varnel

@@ -129,6 +129,17 @@ bool takeNumber(std::vector<float>& target, const std::string& option, Arguments
   return true;
 }
 
+bool takeEncoding(std::optional<varnel::GiftiEncoding>& target, const std::string& option,
+                  Arguments& args) {
+  const std::string word = args.value(option);
+  target = varnel::encodingOfWord(word);
+  if (!target) {
+    throw UsageError(option + " takes ascii, base64 or gzip (or ASCII, Base64Binary, " +
+                     "GZipBase64Binary), not '" + word + "'");
+  }
+  return true;
+}
+
 bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
   switch (o.command) {
     case Command::Print:
@@ -138,6 +149,7 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
     case Command::Export:
       if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
+      if (arg == "--encoding") return takeEncoding(o.encoding, arg, args);
       return parseCurrent(arg, args, o);
     case Command::Import:
       if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);

@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "gifti/gifti_encoding.h"
 
 namespace varnel_cli {
 
@@ -36,6 +39,8 @@ struct Options {
   // export
   bool exportColors = false;
   bool binary = false;
+  // unset: the parameter is not set, as the host's dialog leaves it
+  std::optional<varnel::GiftiEncoding> encoding;
   // print and export
   bool current = false;
   std::string currentType;  // srf, mtc, smp or poi

@@ -103,6 +103,10 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
 )",
      R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
   --binary              ask for binary encoding (the plug-in writes ASCII all the same)
+  --encoding ascii|base64|gzip
+                        the encoding of the values, also named ASCII,
+                        Base64Binary or GZipBase64Binary (default ascii); a
+                        surface's colours keep Base64Binary
 )",
      true, true},
     {Command::Import, "import",

@@ -20,6 +20,7 @@
 
 #include "core/file_kinds.h"
 #include "core/text_format.h"
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/failure_reasons.h"
@@ -186,6 +187,10 @@ class Session {
     setCommonParameters("Export", fileTypeId);
     ardanis::setIntParameter("DoExportColors", o_.exportColors ? 1 : 0);
     ardanis::setIntParameter("DoBinaryExport", o_.binary ? 1 : 0);
+    if (o_.encoding) {
+      ardanis::setIntParameter(varnel::kExportEncodingParameter,
+                               varnel::parameterOfEncoding(*o_.encoding));
+    }
   }
 
   // Whether a run writes beside the path it is given.

@@ -77,6 +77,9 @@ class _CurrentInputSpec(_CommonInputSpec):
 class ExportInputSpec(_CurrentInputSpec):
     colors = traits.Bool(argstr='--colors', desc="also export a surface's colours (.label.gii)")
     binary = traits.Bool(argstr='--binary', desc='ask for binary encoding')
+    encoding = traits.Enum('ascii', 'base64', 'gzip', 'ASCII', 'Base64Binary', 'GZipBase64Binary',
+                           argstr='--encoding %s',
+                           desc='the encoding of the exported values (default ascii)')
 
 
 class ImportInputSpec(_CommonInputSpec):

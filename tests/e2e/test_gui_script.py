@@ -14,6 +14,8 @@ SCRIPT = os.path.join(ROOT, 'varnel.js')
 PROBE = os.environ.get('VARNEL_PARAMETER_PROBE', '')
 # Written by the plug-in for the script, never read by it.
 WRITTEN_BY_THE_PLUGIN = {'SrfFileName'}
+# Read by the plug-in, set only by varnel: the host's 0 for them is what the dialog means.
+NEVER_SET_BY_THE_HOST = {'VarnelExportEncoding'}
 OPENED = 'C:\\data\\S1_LH.surf.srf'
 
 # Runs every command for every kind it takes, with no option ticked and with
@@ -84,7 +86,8 @@ class GuiScript(VarnelTestCase):
                 set_by_script = [(n, v) for n, v, _ in run['set'] if n not in WRITTEN_BY_THE_PLUGIN]
                 names = [n for n, _ in set_by_script]
                 self.assertEqual(len(names), len(set(names)), names)
-                self.assertEqual(set(names), set(parameters_read(set_by_script)))
+                self.assertEqual(set(names),
+                                 set(parameters_read(set_by_script)) - NEVER_SET_BY_THE_HOST)
                 for name, _, setter in run['set']:
                     texts = ('Command', 'SrfFileName')
                     self.assertEqual(setter, 'text' if name in texts else 'int', name)

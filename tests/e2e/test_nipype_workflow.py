@@ -62,6 +62,15 @@ class NipypeWorkflow(VarnelTestCase):
                          ["it's $HOME; `id` (1).surf.gii"])
         self.assertEqual(result.outputs.records[0]['input'], own)
 
+    def test_the_encoding_trait_reaches_the_export(self):
+        surface = self.path('S.srf')
+        srf_fixtures.write_srf(surface, *srf_fixtures.tetrahedron())
+        node = Node(VarnelExport(command=VARNEL, in_files=[surface], encoding='GZipBase64Binary'),
+                    name='encoded', base_dir=self.path('work'))
+        [written] = node.run().outputs.out_files
+        with open(written, 'rb') as f:
+            self.assertEqual(f.read().count(b'Encoding="GZipBase64Binary"'), 2)
+
     def test_every_option_of_each_command_has_a_trait(self):
         for command, interface in [('export', VarnelExport), ('import', VarnelImport),
                                    ('print', VarnelPrint)]:

@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace varnel {
+
+// How an export writes the values of its arrays.
+enum class GiftiEncoding { Ascii, Base64Binary, GZipBase64Binary };
+
+// The host parameter that picks the encoding of an export. The host's own
+// dialog never sets it, and a host answers 0 for a parameter it does not
+// know: 0 is ASCII, what every export writes without it.
+inline constexpr const char* kExportEncodingParameter = "VarnelExportEncoding";
+
+// The compression level of GZipBase64Binary: the fastest. Random float32
+// values shrink little more at higher levels.
+inline constexpr int kGZipLevel = 1;
+
+// The encoding a value of kExportEncodingParameter asks for; none for a value
+// that names no encoding.
+std::optional<GiftiEncoding> encodingOfParameter(int value);
+int parameterOfEncoding(GiftiEncoding encoding);
+
+// The encoding a word names: the short word (ascii, base64, gzip) or the
+// encoding's GIFTI name (ASCII, Base64Binary, GZipBase64Binary).
+std::optional<GiftiEncoding> encodingOfWord(const std::string& word);
+
+// The GIFTI name, as the Encoding attribute writes it, and gifticlib's code.
+const char* giftiNameOfEncoding(GiftiEncoding encoding);
+int giftiCodeOfEncoding(GiftiEncoding encoding);
+
+// What kExportEncodingParameter takes, for messages: "0 (ASCII), 1 (...), ...".
+std::string encodingParameterValues();
+
+}  // namespace varnel
