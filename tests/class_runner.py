@@ -1,6 +1,7 @@
 """Each test class of a folder's test files as a CTest test of its own.
 
-  class_runner.py --list FILE...   prints "MODULE CLASS" for each test class in the files
+  class_runner.py --list FILE...   prints "MODULE CLASS" for each test class in the files,
+                                   "MODULE -" for a file that does not parse
   class_runner.py MODULE CLASS     runs that class from the current folder; exits 77, CTest's
                                    skip, when the module or every test of it was skipped
 
@@ -68,7 +69,12 @@ def main(args):
     if args[:1] == ['--list']:
         for path in args[1:]:
             module = os.path.splitext(os.path.basename(path))[0]
-            for name in test_classes(path):
+            try:
+                names = test_classes(path)
+            except SyntaxError:
+                # Run whole, the module fails with the error; the other files still run.
+                names = ['-']
+            for name in names:
                 print(module, name)
         return 0
     if len(args) != 2:
