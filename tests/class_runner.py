@@ -2,6 +2,8 @@
 
   class_runner.py --list FILE...   prints "MODULE CLASS" for each test class in the files,
                                    "MODULE -" for a file that does not parse
+  class_runner.py --check FILE...  fails when unittest, importing the files from the current
+                                   folder, finds a test class that the listing does not name
   class_runner.py MODULE CLASS     runs that class from the current folder; exits 77, CTest's
                                    skip, when the module or every test of it was skipped
 
@@ -50,6 +52,39 @@ def test_classes(path):
     return [name for name, node in classes.items() if is_case(node) and has_tests(node)]
 
 
+def cases(suite):
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            yield from cases(test)
+        else:
+            yield test
+
+
+def unlisted(paths):
+    """What unittest would run of each file, by class, that the listing leaves out or names
+    wrongly."""
+    sys.path.insert(0, os.getcwd())
+    modules = {os.path.splitext(os.path.basename(path))[0]: path for path in paths}
+    wrong = []
+    for module_name, path in modules.items():
+        try:
+            listed = set(test_classes(path))
+        except SyntaxError:
+            continue  # listed to fail on its own
+        try:
+            module = importlib.import_module(module_name)
+        except unittest.SkipTest:
+            continue
+        # A class of another test file runs with that file.
+        loaded = {type(test).__name__ for test in
+                  cases(unittest.defaultTestLoader.loadTestsFromModule(module))
+                  if type(test).__module__ not in modules.keys() - {module_name}}
+        wrong += [f'{module_name}.{name}: not listed (a base of it from another file must have '
+                  'a name that ends in TestCase)' for name in sorted(loaded - listed)]
+        wrong += [f'{module_name}.{name}: listed, but no tests' for name in sorted(listed - loaded)]
+    return wrong
+
+
 def run(module_name, class_name):
     sys.path.insert(0, os.getcwd())
     try:
@@ -77,6 +112,11 @@ def main(args):
             for name in names:
                 print(module, name)
         return 0
+    if args[:1] == ['--check']:
+        wrong = unlisted(args[1:])
+        for line in wrong:
+            print(line)
+        return 1 if wrong else 0
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
