@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -46,15 +47,28 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
 }
 
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                             GiftiEncoding encoding) {
+                             GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
   reportMTCHeader(model, false, true);
 
+  std::string suffix = fileKind(kMTCFileType).giftiSuffix;
+  if (!choices.timeSeriesSuffix.empty()) {
+    if (!isGiftiSuffix(choices.timeSeriesSuffix)) {
+      ktLogText(formatText("The time-series suffix '%s' is no GIFTI file suffix such as .func.gii.",
+                           choices.timeSeriesSuffix.c_str()));
+      ktLogText("Export to GIfTI format did not succeed.");
+      return false;
+    }
+    suffix = choices.timeSeriesSuffix;
+  }
+  std::string structure;
+  if (!exportedStructure(choices.structure, model.FileName, structure)) return false;
   GiftiImagePtr image = buildTimeCourseImage(model);
-  return writeExportedImage(image.get(), nameWithSuffix(model.FileName, ".time.gii"), encoding);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  return writeExportedImage(image.get(), outputName(model.FileName, suffix.c_str()), encoding);
 }
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_export_write.h"
 #include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
 
@@ -114,9 +115,10 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
   return image;
 }
 
-bool exportCurvatureColorLabels(const SRFFile& surface) {
+bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& structure) {
   GiftiImagePtr image = buildCurvatureLabelImage(surface);
-  const std::string path = nameWithSuffix(surface.FileName, kSurfaceColoursSuffix);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
   if (!image || !writeGiftiImage(*image, path)) {
     ktLogText("Export Color Label Table to GIfTI format did not succeed.");
     return false;
