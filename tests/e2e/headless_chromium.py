@@ -4,11 +4,12 @@ import shutil
 import subprocess
 import tempfile
 
-from varnel_run import TMP_ROOT
+from varnel_run import TMP_ROOT, skip_if_left_out
 
 
 def executable():
     """Debian's chromium; the test set of scripts/install-deps.sh installs it."""
+    skip_if_left_out('chromium')
     path = shutil.which('chromium')
     if path is None:
         raise AssertionError('chromium is not installed (bash scripts/install-deps.sh test)')

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import unittest
 
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
+from varnel_run import EXAMPLES, VarnelTestCase, left_out, varnel
 
 BUILD = os.environ.get('VARNEL_BUILD_DIR', '')
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
@@ -63,6 +63,7 @@ class Install(VarnelTestCase):
                 open(os.path.join(built, 'S1_LH.surf.gii'), 'rb') as b:
             self.assertEqual(a.read(), b.read())
 
+    @unittest.skipIf(left_out('nipype'), left_out('nipype'))
     def test_the_nipype_interfaces_are_where_debians_python_looks_and_run_the_installed_varnel(
             self):
         # Debian's python3 looks in PREFIX/lib/python3.X/dist-packages for PREFIX /usr/local.

@@ -93,15 +93,16 @@ class Manual(VarnelTestCase):
             with self.subTest(target=target):
                 parts = urlparse(target)
                 if target in page.resources:
-                    self.assertEqual((parts.scheme, parts.netloc), ('', ''), 'fetched from elsewhere')
+                    self.assertEqual((parts.scheme, parts.netloc), ('', ''),
+                                     'fetched from elsewhere')
                 if parts.scheme in ('http', 'https', 'mailto'):
                     continue
                 if parts.path:
                     path = os.path.normpath(os.path.join(HELP, parts.path))
                     self.assertTrue(os.path.isfile(path), path)
                 if parts.fragment:
-                    self.assertEqual(os.path.normpath(os.path.join(HELP, parts.path or 'index.html')),
-                                     os.path.normpath(MANUAL))
+                    target = os.path.join(HELP, parts.path or 'index.html')
+                    self.assertEqual(os.path.normpath(target), os.path.normpath(MANUAL))
                     self.assertIn(parts.fragment, page.ids)
 
     def test_every_option_of_varnel_help_is_documented(self):
@@ -175,6 +176,7 @@ class Manual(VarnelTestCase):
                 page_width, window = map(int, found.groups())
                 self.assertEqual(window, width)
                 self.assertLessEqual(page_width, window)
+
 
 if __name__ == '__main__':
     unittest.main()

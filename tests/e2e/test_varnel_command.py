@@ -7,14 +7,14 @@ import srf_fixtures
 from varnel_run import VarnelTestCase, varnel
 
 TETRA_REPORT = """
-SRF filename: 
+SRF filename:\x20
 {path}
 File type: surface (*.srf)
 File version: {version}
 Number of vertices: 4
 Number of triangles: 4
 Mesh center: X: 0.250000, Y: 0.250000, Z: 0.250000
-Mesh curvature colors: 
+Mesh curvature colors:\x20
 Concave red: 0.100000, green: 0.240000, blue: 0.320000
 Concave alpha: {alpha:.6f}
 Convex red: 0.332000, green: 0.733000, blue: 0.980000
