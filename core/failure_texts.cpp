@@ -59,6 +59,15 @@ constexpr FailureText kFailureTexts[] = {
     {Failure::ExportFailed, R::Closing, "Export to GIfTI format did not succeed."},
     {Failure::ColorExportFailed, R::Closing,
      "Export Color Label Table to GIfTI format did not succeed."},
+    {Failure::UnknownStructure, R::Specific,
+     "The anatomical structure '%s' is not one Workbench knows."},
+    {Failure::NotAGiftiSuffix, R::Specific,
+     "The time-series suffix '%s' is no GIFTI file suffix such as .func.gii."},
+    {Failure::PatchListsShort, R::Specific, "The patch lists are shorter than their counts."},
+    {Failure::PatchesWithoutMeshSize, R::Specific,
+     "The patches name no mesh size (NrOfMeshVertices %d): a label for every vertex needs it."},
+    {Failure::PatchVertexBeyondMesh, R::Specific,
+     "Vertex %d of patch %d lies outside the %d vertices of the mesh."},
 
     // The file and where in it the reader stopped, with what it found.
     {Failure::GiftiFileRefused, R::Specific, "GIFTI file %s, %s"},

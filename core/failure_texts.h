@@ -50,6 +50,11 @@ enum class Failure {
   // Export.
   ExportFailed,
   ColorExportFailed,
+  UnknownStructure,
+  NotAGiftiSuffix,
+  PatchListsShort,
+  PatchesWithoutMeshSize,
+  PatchVertexBeyondMesh,
   // Import.
   GiftiFileRefused,
   GiftiUnknownIntent,

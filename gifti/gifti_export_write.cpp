@@ -1,5 +1,6 @@
 #include "gifti/gifti_export_write.h"
 
+#include "core/anatomical_structures.h"
 #include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_text.h"
@@ -10,6 +11,23 @@ namespace varnel {
 
 bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& value) {
   return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
+}
+
+bool exportedStructure(const std::string& choice, const std::string& fileName,
+                       std::string& structure) {
+  structure = choice == kStructureFromName ? structureFromFileName(fileName) : choice;
+  if (choice == kStructureFromName && structure.empty()) {
+    ktLogText(formatText("No anatomical structure in the file name of %s: written without one.",
+                         fileName.c_str()));
+  }
+  if (structure.empty() || isWorkbenchStructure(structure)) return true;
+  ktLogText(formatText(failureFormat(Failure::UnknownStructure), structure.c_str()));
+  ktLogText(failureFormat(Failure::ExportFailed));
+  return false;
+}
+
+bool addStructureMetadata(gifti_image& image, const std::string& structure) {
+  return structure.empty() || addGiftiMetadata(image.meta, "AnatomicalStructurePrimary", structure);
 }
 
 bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/failure_texts.h"
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -46,15 +48,28 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
 }
 
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                             GiftiEncoding encoding) {
+                             GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
   reportMTCHeader(model, false, true);
 
+  std::string suffix = fileKind(kMTCFileType).giftiSuffix;
+  if (!choices.timeSeriesSuffix.empty()) {
+    if (!isGiftiSuffix(choices.timeSeriesSuffix)) {
+      ktLogText(
+          formatText(failureFormat(Failure::NotAGiftiSuffix), choices.timeSeriesSuffix.c_str()));
+      ktLogText(failureFormat(Failure::ExportFailed));
+      return false;
+    }
+    suffix = choices.timeSeriesSuffix;
+  }
+  std::string structure;
+  if (!exportedStructure(choices.structure, model.FileName, structure)) return false;
   GiftiImagePtr image = buildTimeCourseImage(model);
-  return writeExportedImage(image.get(), outputName(model.FileName, ".time.gii"), encoding);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  return writeExportedImage(image.get(), outputName(model.FileName, suffix.c_str()), encoding);
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "mtc/mtc_file.h"
 
 namespace varnel {
@@ -14,9 +15,11 @@ namespace varnel {
 GiftiImagePtr buildTimeCourseImage(const MTCFile& model);
 
 // "Export" of a mesh time course: an .mtc file (fromFile) or the host's
-// current one, written beside it as NAME.time.gii. False when it could not be
-// obtained or the file not written. The arrays are in the encoding given.
+// current one, written beside it as NAME.time.gii (or with the suffix chosen).
+// False when it could not be obtained or the file not written. The arrays are
+// in the encoding given.
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                             GiftiEncoding encoding = GiftiEncoding::Ascii);
+                             GiftiEncoding encoding = GiftiEncoding::Ascii,
+                             const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

@@ -37,6 +37,14 @@ constexpr size_t kCommandBufferSize = 112;
 
 bool flag(const char* name) { return ktGetIntParameter(name) != 0; }
 
+// A text parameter; empty for one the host does not know.
+std::string text(const char* name) {
+  char buffer[kCommandBufferSize] = {};
+  ktGetStringParameter(name, buffer);
+  buffer[kCommandBufferSize - 1] = '\0';
+  return buffer;
+}
+
 bool runPrint() {
   const int fileTypeId = ktGetIntParameter("FileTypeId");
   const bool toLog = flag("PrintToLog");
@@ -66,7 +74,12 @@ bool runExport() {
                          kExportEncodingParameter, encodingParameterValues().c_str()));
     return false;
   }
-  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
+  // The host sends none of these; varnel does, for pipelines.
+  ExportChoices choices;
+  choices.structure = text(kStructureParameter);
+  choices.denseLabels = flag(kDenseLabelsParameter);
+  choices.timeSeriesSuffix = text(kTimeSeriesSuffixParameter);
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding, choices);
 }
 
 // The folder the outputs go to; false, after saying so, when the text may

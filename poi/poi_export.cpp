@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/code_page.h"
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -36,17 +37,27 @@ float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
 
-// Entry i for patch i, named and coloured as the patch is. The host's texts
-// are in its code page, Windows-1252, but for names the import kept in UTF-8;
-// GIFTI's are UTF-8.
-bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
-  const size_t n = pois.Records.size();
+// What Workbench names the vertices no label covers.
+constexpr const char* kNoPatchLabel = "???";
+
+// Entry i for patch i, named and coloured as the patch is; in the dense form
+// entry 0 stands for the vertices in no patch and patch i is entry i + 1. The
+// host's texts are in its code page, Windows-1252, but for names the import
+// kept in UTF-8; GIFTI's are UTF-8.
+bool setLabelTable(const POIFile& pois, giiLabelTable& table, bool dense = false) {
+  const size_t first = dense ? 1 : 0;
+  const size_t n = pois.Records.size() + first;
   std::vector<int> keys(n);
   std::vector<std::string> names(n);
   std::vector<char*> labels(n);
   std::vector<float> rgba(4 * n);
-  for (size_t i = 0; i < n; ++i) {
-    const POIRecord& r = pois.Records[i];
+  if (dense) {
+    names[0] = kNoPatchLabel;
+    labels[0] = names[0].data();
+    std::fill_n(rgba.begin(), 3, 1.0f);  // white and transparent
+  }
+  for (size_t i = first; i < n; ++i) {
+    const POIRecord& r = pois.Records[i - first];
     keys[i] = static_cast<int>(i);
     names[i] = giftiCharacterData(hostTextToUtf8(r.NameOfPOI));
     labels[i] = names[i].data();
@@ -64,6 +75,15 @@ bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
   return gifti_copy_LabelTable(&table, &source) == 0;
 }
 
+// The image metadata of both forms, in this order.
+bool addPatchMetadata(gifti_image& image, const POIFile& pois) {
+  return addGiftiMetadata(image.meta, "GIFTI plugin version", kPluginVersion) &&
+         addGiftiMetadata(image.meta, "Corresponding (underlying) Ardanis surface",
+                          hostTextToUtf8(pois.FromMeshFile)) &&
+         addGiftiMetadata(image.meta, "Number of mesh vertices",
+                          std::to_string(pois.NrOfMeshVertices));
+}
+
 }  // namespace
 
 GiftiImagePtr buildPOIImage(const POIFile& pois) {
@@ -78,13 +98,8 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   giiDataArray& labels = *image->darray[1];
   shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
   shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
-  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !addGiftiMetadata(image->meta, "Corresponding (underlying) Ardanis surface",
-                        hostTextToUtf8(pois.FromMeshFile)) ||
-      !addGiftiMetadata(image->meta, "Number of mesh vertices",
-                        std::to_string(pois.NrOfMeshVertices)) ||
-      gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
-      labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
+  if (!addPatchMetadata(*image, pois) || gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 ||
+      nodes.data == nullptr || labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
     return nullptr;
   }
   int32_t* node = static_cast<int32_t*>(nodes.data);
@@ -98,15 +113,80 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   return image;
 }
 
+GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::string& problem) {
+  overlaps = 0;
+  if (totalVertices(pois) < 0) {
+    problem = failureFormat(Failure::PatchListsShort);
+    return nullptr;
+  }
+  const int32_t mesh = pois.NrOfMeshVertices;
+  if (mesh < 1) {
+    problem = formatText(failureFormat(Failure::PatchesWithoutMeshSize), mesh);
+    return nullptr;
+  }
+  for (size_t i = 0; i < pois.Records.size(); ++i) {
+    const POIRecord& r = pois.Records[i];
+    for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
+      const int32_t vertex = r.Vertices[k];
+      if (vertex < 0 || vertex >= mesh) {
+        problem = formatText(failureFormat(Failure::PatchVertexBeyondMesh), vertex,
+                             static_cast<int>(i + 1), mesh);
+        return nullptr;
+      }
+    }
+  }
+  const int dims[1] = {mesh};
+  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 0));
+  if (!image) return nullptr;
+  image->compressed = 0;
+  giiDataArray& labels = *image->darray[0];
+  shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, mesh);
+  // gifticlib's arrays start as zeros: every vertex in no patch.
+  if (!addPatchMetadata(*image, pois) || gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 ||
+      labels.data == nullptr || !setLabelTable(pois, image->labeltable, true)) {
+    return nullptr;
+  }
+  int32_t* label = static_cast<int32_t*>(labels.data);
+  for (size_t i = 0; i < pois.Records.size(); ++i) {
+    const POIRecord& r = pois.Records[i];
+    for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
+      int32_t& at = label[r.Vertices[k]];
+      if (at == 0) {
+        at = static_cast<int32_t>(i + 1);
+      } else if (at != static_cast<int32_t>(i + 1)) {
+        ++overlaps;
+      }
+    }
+  }
+  return image;
+}
+
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                      GiftiEncoding encoding) {
+                      GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const POIFile pois = obtainPOIFile(path, fromFile);
   if (pois.NotObtained) return false;
   reportPOIHeader(pois, false, true);
 
-  GiftiImagePtr image = buildPOIImage(pois);
+  std::string structure;
+  if (!exportedStructure(choices.structure, pois.FileName, structure)) return false;
+  GiftiImagePtr image;
+  if (choices.denseLabels) {
+    int64_t overlaps = 0;
+    std::string problem;
+    image = buildDensePOIImage(pois, overlaps, problem);
+    if (!problem.empty()) ktLogText(problem);
+    if (overlaps > 0) {
+      ktLogText(
+          formatText("Vertices lie in more than one patch (%lld times): each is labelled "
+                     "with the first of them.",
+                     static_cast<long long>(overlaps)));
+    }
+  } else {
+    image = buildPOIImage(pois);
+  }
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
   return writeExportedImage(image.get(), outputName(pois.FileName, ".label.gii"), encoding);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "poi/poi_file.h"
 
 namespace varnel {
@@ -14,11 +16,20 @@ namespace varnel {
 // arrays opens nowhere), or when the lists are shorter than their counts.
 GiftiImagePtr buildPOIImage(const POIFile& pois);
 
+// The patches as a dense GIFTI label image, the form label tools take: one
+// label per vertex of the mesh (NrOfMeshVertices), key 0 (its own entry,
+// transparent) for vertices in no patch and key i + 1 for patch i. A vertex
+// in several patches is labelled with the first; `overlaps` counts them. Null,
+// with `problem` saying why, when the mesh size is unknown, a vertex lies
+// outside the mesh or the lists are shorter than their counts.
+GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::string& problem);
+
 // "Export" of patches of interest: a .poi file (fromFile) or the host's
-// current patches, written beside it as NAME.label.gii. False when the patches
-// could not be obtained or the file not written. The arrays are in the
-// encoding given.
+// current patches, written beside it as NAME.label.gii, dense when chosen.
+// False when the patches could not be obtained or the file not written. The
+// arrays are in the encoding given.
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                      GiftiEncoding encoding = GiftiEncoding::Ascii);
+                      GiftiEncoding encoding = GiftiEncoding::Ascii,
+                      const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

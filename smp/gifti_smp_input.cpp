@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_array_checks.h"
+#include "gifti/gifti_metadata.h"
 #include "hostapi/host_smp.h"
 #include "smp/map_types.h"
 
@@ -92,6 +94,8 @@ bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath
     const float* taken = mapValues(image.darray[i], i, vertexCount, values, problem);
     if (taken == nullptr) return false;
     SMPMap map = importedMap(mapTypeOfIntent(image.darray[i]->intent));
+    const char* name = giftiMetadataValue(image.darray[i]->meta, "Name");
+    if (name != nullptr && *name != '\0') map.MapName = name;
     // The image's floats are borrowed: it outlives the model.
     if (values.empty()) {
       map.Data.borrow(taken, vertexCount);
@@ -101,6 +105,24 @@ bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath
     model.Maps.push_back(std::move(map));
   }
   return true;
+}
+
+bool mapNamesToHostCodePage(std::vector<SMPMap>& maps) {
+  std::vector<std::string> converted(maps.size());
+  bool fits = true;
+  for (size_t i = 0; fits && i < maps.size(); ++i)
+    fits = utf8ToCp1252(maps[i].MapName, converted[i]);
+  for (size_t i = 0; i < maps.size(); ++i) {
+    std::string& name = maps[i].MapName;
+    if (fits) {
+      // One byte a character in the code page, so a cut there falls between two.
+      name = std::move(converted[i]);
+      if (name.size() > kSMPMaxTextLength) name.resize(kSMPMaxTextLength);
+    } else {
+      name = cutUtf8(name, kSMPMaxTextLength);
+    }
+  }
+  return fits;
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/code_page.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -16,9 +17,12 @@
 namespace varnel {
 namespace {
 
-bool addDegreesOfFreedom(giiDataArray& array, const SMPMap& map) {
+// The degrees of freedom, then the name other programs show for the map. The
+// host's texts are in its code page, Windows-1252; GIFTI's are UTF-8.
+bool addMapMetadata(giiDataArray& array, const SMPMap& map) {
   return addGiftiMetadata(array.meta, "intent_p1", formatText("%i", map.DF1)) &&
-         addGiftiMetadata(array.meta, "intent_p2", formatText("%i", map.DF2));
+         addGiftiMetadata(array.meta, "intent_p2", formatText("%i", map.DF2)) &&
+         addGiftiMetadata(array.meta, "Name", hostTextToUtf8(map.MapName));
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
     giiDataArray& array = *image->darray[i];
     // One dimension: gifticlib's own check refuses the n x 1 form.
     shapeAsciiArray(array, intentOfMapType(map.MapType), NIFTI_TYPE_FLOAT32, maps.NrOfVertices);
-    if (!addDegreesOfFreedom(array, map)) return nullptr;
+    if (!addMapMetadata(array, map)) return nullptr;
   }
   if (maps.NrOfMaps > 0 && gifti_alloc_DA_data(image.get(), nullptr, 0) != 0) return nullptr;
   const size_t vertexCount = static_cast<size_t>(maps.NrOfVertices);
@@ -51,14 +55,17 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
 }
 
 bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                              GiftiEncoding encoding) {
+                              GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SMPFile maps = obtainSMPFile(path, fromFile);
   if (maps.NotObtained) return false;
   reportSMPHeader(maps, false, true);
 
+  std::string structure;
+  if (!exportedStructure(choices.structure, maps.FileName, structure)) return false;
   GiftiImagePtr image = buildSurfaceMapImage(maps);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
   const std::string output = outputName(maps.FileName, ".func.gii");
   if (image) ktLogText(output);
   return writeExportedImage(image.get(), output, encoding);

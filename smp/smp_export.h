@@ -3,13 +3,15 @@
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 #include "smp/smp_file.h"
 
 namespace varnel {
 
 // The maps as a GIFTI image: one one-dimensional ASCII float array of
 // NrOfVertices values per map, with the map type's intent and the degrees of
-// freedom as "intent_p1" and "intent_p2". The values are copied. Null when
+// freedom as "intent_p1" and "intent_p2" and the map name as "Name". The
+// values are copied. Null when
 // there are no vertices, a map holds too few values, or gifticlib fails.
 GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
 
@@ -18,6 +20,7 @@ GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
 // or the GIFTI file not written; nothing is then left under its name. The
 // arrays are in the encoding given.
 bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                              GiftiEncoding encoding = GiftiEncoding::Ascii);
+                              GiftiEncoding encoding = GiftiEncoding::Ascii,
+                              const ExportChoices& choices = ExportChoices());
 
 }  // namespace varnel

@@ -5,6 +5,7 @@
 #include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
+#include "smp/distribution_metadata.h"
 #include "smp/distribution_parameters.h"
 #include "smp/gifti_smp_input.h"
 #include "smp/smp_host.h"
@@ -12,12 +13,6 @@
 #include "smp/smp_report.h"
 
 namespace varnel {
-namespace {
-
-// Truncated toward zero; the parameters were checked to fit.
-int32_t degreesOfFreedom(double parameter) { return static_cast<int32_t>(std::trunc(parameter)); }
-
-}  // namespace
 
 bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& path,
                                 bool printToLogtab, bool openInHost) {
@@ -26,6 +21,11 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
   if (!surfaceMapsFromGifti(image, path, model, problem)) {
     ktLogText(formatText(failureFormat(Failure::MapsNotImported), problem.c_str()));
     return false;
+  }
+  if (!mapNamesToHostCodePage(model.Maps)) {
+    ktLogText(
+        "Map names written in UTF-8: not every name has its characters in the host's code page "
+        "(Windows-1252).");
   }
   // Every array is checked before the user is asked for anything.
   for (int i = 0; i < model.NrOfMaps; ++i) {

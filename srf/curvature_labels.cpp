@@ -8,6 +8,7 @@
 #include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_export_write.h"
 #include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
 
@@ -115,8 +116,9 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
   return image;
 }
 
-bool exportCurvatureColorLabels(const SRFFile& surface) {
+bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& structure) {
   GiftiImagePtr image = buildCurvatureLabelImage(surface);
+  if (image && !addStructureMetadata(*image, structure)) image.reset();
   const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
   if (!image || !writeGiftiImage(*image, path)) {
     ktLogText(failureFormat(Failure::ColorExportFailed));

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "gifti/gifti_image.h"
 #include "srf/srf_file.h"
 
@@ -11,8 +13,9 @@ namespace varnel {
 // Null for a surface without vertices or with fewer colour codes than vertices.
 GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface);
 
-// Writes the label image beside the surface as NAME.label.gii and logs the
-// outcome; true when the file was written.
-bool exportCurvatureColorLabels(const SRFFile& surface);
+// Writes the label image beside the surface as NAME.label.gii, with the
+// structure given as its "AnatomicalStructurePrimary", and logs the outcome;
+// true when the file was written.
+bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& structure = "");
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
+#include "core/surface_metadata.h"
 #include "core/text_format.h"
 #include "gifti/gifti_array_shape.h"
 #include "gifti/gifti_export_write.h"
@@ -13,7 +14,6 @@
 #include "srf/curvature_labels.h"
 #include "srf/srf_io.h"
 #include "srf/srf_report.h"
-#include "srf/surface_metadata.h"
 #include "srf/triangle_indices.h"
 
 namespace varnel {
@@ -40,11 +40,12 @@ bool addIdentityTalairachSystem(giiDataArray& array) {
 }
 
 // Replaces an entry of that name, as the library's replace flag does.
-bool describePointSet(giiDataArray& array, const SRFFile& surface) {
+bool describePointSet(giiDataArray& array, const SRFFile& surface, const std::string& structure) {
   shapeAsciiArray(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices, 3);
   const std::string& name = surface.FileName;
-  return addGiftiMetadata(array.meta, "AnatomicalStructurePrimary",
-                          anatomicalStructurePrimaryFromName(name)) &&
+  return addGiftiMetadata(
+             array.meta, "AnatomicalStructurePrimary",
+             structure.empty() ? anatomicalStructurePrimaryFromName(name) : structure) &&
          addGiftiMetadata(array.meta, "AnatomicalStructureSecondary",
                           anatomicalStructureSecondaryFromName(name)) &&
          addGiftiMetadata(array.meta, "GeometricType", geometricTypeFromName(name)) &&
@@ -67,7 +68,7 @@ void copyCoordinates(const SRFFile& surface, float* xyz) {
 
 }  // namespace
 
-GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
+GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& structure) {
   const int32_t nV = surface.NrOfVertices;
   const int32_t nT = surface.NrOfTriangles;
   if (nV <= 0 || nT <= 0) return nullptr;
@@ -85,9 +86,9 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
   giiDataArray& points = *image->darray[0];
   giiDataArray& triangles = *image->darray[1];
   if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !describePointSet(points, surface) || !describeTriangles(triangles, surface) ||
+      !describePointSet(points, surface, structure) || !describeTriangles(triangles, surface) ||
       gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || points.data == nullptr ||
-      triangles.data == nullptr) {
+      triangles.data == nullptr || !addStructureMetadata(*image, structure)) {
     return nullptr;
   }
   copyCoordinates(surface, static_cast<float*>(points.data));
@@ -97,7 +98,8 @@ GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
 }
 
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors, GiftiEncoding encoding) {
+                          bool doExportColors, GiftiEncoding encoding,
+                          const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SRFFile surface = obtainSRFFile(path, fromFile);
@@ -106,13 +108,15 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
 
   // A surface that cannot be exported replaces neither file; otherwise the
   // label file comes first, whatever becomes of the surface file.
-  GiftiImagePtr image = buildSurfaceImage(surface);
+  std::string structure;
+  if (!exportedStructure(choices.structure, surface.FileName, structure)) return false;
+  GiftiImagePtr image = buildSurfaceImage(surface, structure);
   if (!image) {
     ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   bool result = true;
-  if (doExportColors) result = exportCurvatureColorLabels(surface);
+  if (doExportColors) result = exportCurvatureColorLabels(surface, structure);
 
   if (!writeExportedImage(image.get(), outputName(surface.FileName, ".surf.gii"), encoding))
     return false;

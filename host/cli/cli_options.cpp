@@ -3,7 +3,9 @@
 #include <map>
 #include <optional>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/option_table.h"
 #include "host/cli/parallel_batch.h"
 
@@ -36,36 +38,54 @@ std::string typeWords(const char* separator, const char* lastSeparator) {
   return varnel::joinedKindNames(&varnel::FileKindNames::word, false, separator, lastSeparator);
 }
 
-void checkCommand(const Options& o) {
+void checkCommand(Options& o) {
   const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
-                          o.command == Command::Import || o.command == Command::Show;
+                          o.command == Command::Import || o.command == Command::Show ||
+                          o.command == Command::View;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
     if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
     if (!o.files.empty()) throw UsageError("--current takes no FILE");
   } else {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");
-    if (takesFiles && o.files.empty()) throw UsageError("no FILE given");
+    if (takesFiles && o.files.empty() && o.manifestFile.empty()) throw UsageError("no FILE given");
   }
   if (o.command == Command::Print && !o.toLog && !o.toFile) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
   }
   if (!o.outputDir.empty()) {
-    if (!takesFiles || o.command == Command::Show)
+    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
       throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
   }
-  if (!o.writtenFile.empty() && !takesFiles) {
+  if (!o.manifestFile.empty()) {
+    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
+      throw UsageError("--manifest goes with print, export and import");
+    if (o.current) throw UsageError("--manifest names FILEs, not the host's current object");
+    if (!o.files.empty()) throw UsageError("--manifest names the FILEs: give no FILE besides");
+  }
+  if (!o.writtenFile.empty() && (!takesFiles || o.command == Command::View)) {
     throw UsageError("--written goes with print, export and import");
   }
   if (o.jobs != 1) {
-    if (!takesFiles) throw UsageError("--jobs goes with print, export and import");
+    if (!takesFiles || o.command == Command::View)
+      throw UsageError("--jobs goes with print, export and import");
     if (!parallelBatchesSupported()) {
       throw UsageError("--jobs needs worker processes, which this build cannot start");
     }
     // A result the host opens is the current object of the files after it.
     if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
+  }
+  if (o.command == Command::View && !o.documents.empty()) {
+    throw UsageError("view takes its surface and the files of it as FILEs, not as host documents");
+  }
+  if (o.workbench) {
+    // A structure given stands; "auto" takes each file's from its name.
+    if (o.structure.empty()) o.structure = varnel::kStructureFromName;
+    o.denseLabels = true;
+    if (!o.encoding) o.encoding = varnel::GiftiEncoding::GZipBase64Binary;
+    o.timeSeriesSuffix = varnel::kWorkbenchMetricSuffix;
   }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");
@@ -77,7 +97,8 @@ void checkCommand(const Options& o) {
 Options parseCommandLine(int argc, char** argv) {
   static const std::map<std::string, Command> kCommands = {
       {"print", Command::Print}, {"export", Command::Export}, {"import", Command::Import},
-      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show}};
+      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show},
+      {"view", Command::View}};
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;

@@ -14,7 +14,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, Version, Info, Print, Export, Import, Exec, Show };
+enum class Command { Help, Version, Info, Print, Export, Import, Exec, Show, View };
 
 // What the command line asks for. Only the syntax is checked here; files are
 // checked one by one as they run, as the host's dialog would check them.
@@ -33,6 +33,8 @@ struct Options {
   std::vector<std::string> files;
   // print, export, import: where the outputs go; empty: beside each input
   std::string outputDir;
+  // print, export, import: the inputs and their partners, a row each
+  std::string manifestFile;
 
   // print
   bool toFile = false;
@@ -42,11 +44,18 @@ struct Options {
   bool binary = false;
   // unset: the parameter is not set, as the host's dialog leaves it
   std::optional<varnel::GiftiEncoding> encoding;
+  std::string structure;  // a structure Workbench knows, or "auto"; empty: none
+  bool denseLabels = false;
+  std::string timeSeriesSuffix;  // empty: the plug-in's own
+  bool workbench = false;        // the form Workbench opens as it is
   // print and export
   bool current = false;
   std::string currentType;  // a host format's --type word
-  // import
+  // import and view
   std::string colorsFile;
+  // view: the page to write; empty: one in a new temporary folder
+  std::string pageFile;
+  // import
   bool reverseWinding = false;
   bool report = false;
   bool open = false;

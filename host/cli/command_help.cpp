@@ -23,6 +23,8 @@ Commands (varnel COMMAND --help shows one):
   export FILE...        export each {HOST EXTENSIONS} file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
   show FILE...          show every field of each file, and a summary of its values
+  view FILE...          draw a surface with its maps, time courses and patches in
+                        a page that opens in any browser, offline
   info                  show the plug-in's texts as the host reads them
   exec NAME=VALUE...    run the plug-in once with exactly these host parameters
 )";
@@ -115,6 +117,26 @@ intent varnel does not import is shown as it is read.
       every map's type, name, degrees of freedom and value range
   varnel show --json S1_LH.surf.gii
       the arrays, metadata and label table as JSON
+)"},
+    {Command::View, "view",
+     R"(usage: varnel [GLOBAL OPTION...] view [OPTION...] [--] SURFACE [FILE...]
+)",
+     R"(
+Draws one surface (.srf or a GIFTI point set) with the maps (.smp or GIFTI
+statistics), time courses (.mtc or GIFTI time series) and patches (.poi or
+GIFTI labels) of it in one HTML page that holds everything it shows: it
+opens from the file, in any browser with WebGL2, with no server or network.
+Each file is read as the commands read it; one that cannot be read or holds
+values for another number of vertices is named on standard error, and then
+no page is written. Of a time course or maps file the page holds at most
+16777216 values (a 163842-vertex surface: 102 volumes or maps); a larger one
+keeps its first volumes or maps and says so on standard error and in the
+page. The page's path goes to standard output.
+)",
+     R"(  varnel view S1_LH.srf S1_LH_maps.smp S1_LH_patches.poi
+      the surface with its maps and patches, in a page that opens
+  varnel view -o page.html S1_LH.surf.gii S1_LH_run1.time.gii
+      a GIFTI surface and its time course, as page.html
 )"},
     {Command::Info, "info",
      R"(usage: varnel [GLOBAL OPTION...] info

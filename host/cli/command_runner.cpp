@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
 #include "core/text_format.h"
 #include "core/varnel_parameters.h"
@@ -29,6 +30,7 @@
 #include "host/cli/host_kinds.h"
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
+#include "host/cli/manifest.h"
 #include "host/cli/output_folder.h"
 #include "host/cli/parallel_batch.h"
 #include "host/cli/planned_outputs.h"
@@ -38,6 +40,7 @@
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
 #include "hostapi/output_folder_parameter.h"
+#include "kinds/export_choices.h"
 
 namespace varnel_cli {
 namespace {
@@ -123,7 +126,8 @@ struct FileRun {
 
 class Session {
  public:
-  Session(const Options& options, LoadedPlugin& plugin) : o_(options), plugin_(plugin) {}
+  Session(const Options& options, LoadedPlugin& plugin, const Manifest* manifest)
+      : o_(options), plugin_(plugin), manifest_(manifest) {}
 
   int run() {
     switch (o_.command) {
@@ -139,10 +143,15 @@ class Session {
                          },
                          nullptr});
       case Command::Export:
-        if (o_.current) return runCurrent(&Session::setExportParameters);
+        if (o_.current) {
+          tellWithoutStructure(currentDocument());
+          return runCurrent(&Session::setExportParameters);
+        }
         return runFiles({"converted",
-                         [](const std::string& file, std::string& problem) {
-                           return printOrExportType(file, false, problem);
+                         [this](const std::string& file, std::string& problem) {
+                           const int type = printOrExportType(file, false, problem);
+                           if (problem.empty()) tellWithoutStructure(file);
+                           return type;
                          },
                          [this](int type, const std::vector<std::string>& answers) {
                            setExportParameters(type);
@@ -157,6 +166,7 @@ class Session {
       case Command::Version:
       case Command::Info:
       case Command::Show:
+      case Command::View:
         break;
     }
     return 0;
@@ -185,6 +195,20 @@ class Session {
       ardanis::setIntParameter(varnel::kExportEncodingParameter,
                                varnel::parameterOfEncoding(*o_.encoding));
     }
+    // Parameters the host never sends: set only when asked for.
+    if (!o_.structure.empty())
+      ardanis::setStringParameter(varnel::kStructureParameter, o_.structure);
+    if (o_.denseLabels) ardanis::setIntParameter(varnel::kDenseLabelsParameter, 1);
+    if (!o_.timeSeriesSuffix.empty())
+      ardanis::setStringParameter(varnel::kTimeSeriesSuffixParameter, o_.timeSeriesSuffix);
+  }
+
+  // With --structure auto, a FILE whose name marks no structure is named.
+  void tellWithoutStructure(const std::string& file) const {
+    if (o_.structure != varnel::kStructureFromName || file.empty()) return;
+    if (!varnel::structureFromFileName(file).empty()) return;
+    std::cerr << "varnel: " << file
+              << ": no anatomical structure in its name: exported without one\n";
   }
 
   // Whether a run writes beside the path it is given.
@@ -240,12 +264,55 @@ class Session {
 
   // What the command line gives besides the FILE for the dialogs of a run:
   // the colours file and the mesh of an import, in the order they are asked.
-  std::vector<std::string> extraDialogPaths() const {
+  std::vector<std::string> extraDialogPaths(size_t index) const {
     std::vector<std::string> paths;
     if (o_.command != Command::Import) return paths;
-    if (!o_.colorsFile.empty()) paths.push_back(o_.colorsFile);
-    if (!o_.meshFile.empty()) paths.push_back(o_.meshFile);
+    if (!colorsFileOf(index).empty()) paths.push_back(colorsFileOf(index));
+    if (!meshFileOf(index).empty()) paths.push_back(meshFileOf(index));
     return paths;
+  }
+
+  // The partners of the `index`th FILE: its manifest row's where the manifest
+  // has their column, else the command line's.
+  const ManifestRow* rowOf(size_t index) const {
+    return manifest_ != nullptr ? &manifest_->rows[index] : nullptr;
+  }
+  bool rowGives(const char* column) const { return manifest_ != nullptr && manifest_->has(column); }
+  const std::string& colorsFileOf(size_t index) const {
+    return rowGives("colors") ? rowOf(index)->colors : o_.colorsFile;
+  }
+  const std::string& meshFileOf(size_t index) const {
+    return rowGives("mesh") ? rowOf(index)->mesh : o_.meshFile;
+  }
+  const std::vector<float>& dfAnswersOf(size_t index) const {
+    return rowGives("df") ? rowOf(index)->df : o_.dfAnswers;
+  }
+
+  // Why a manifest row cannot run, said with its name; empty when it can.
+  std::string rowProblem(size_t index) const {
+    const ManifestRow* row = rowOf(index);
+    if (row == nullptr) return "";
+    std::string problem = row->problem;
+    const std::string srf = varnel::fileKind(varnel::kSRFFileType).extension;
+    const std::string gii = varnel::fileKind(varnel::kGiftiFileType).extension;
+    if (problem.empty() && !row->surface.empty()) problem = dialogFileProblem(row->surface, srf);
+    if (problem.empty() && !row->mesh.empty()) problem = dialogFileProblem(row->mesh, srf);
+    if (problem.empty() && !row->colors.empty()) problem = dialogFileProblem(row->colors, gii);
+    return problem.empty() ? "" : manifest_->rowName(*row) + ": " + problem;
+  }
+
+  // The host's current surface for the `index`th FILE, when the manifest has
+  // a surface column: the row's, or none; false with `problem` when it cannot
+  // be opened.
+  bool openRowSurface(size_t index, std::string& problem) const {
+    if (!rowGives("surface")) return true;
+    const ManifestRow& row = *rowOf(index);
+    ardanis::closeSurface();
+    if (row.surface.empty()) return true;
+    std::string error;
+    if (ardanis::openSurface(row.surface, error)) return true;
+    problem = manifest_->rowName(row) + ": cannot open the surface " + row.surface + ": " + error;
+    return false;
   }
 
   // Before the first run: the kind of every FILE, its outputs, and why one is
@@ -258,6 +325,10 @@ class Session {
       return plannedOutputs(o_, type, input, outputFolder);
     };
     facts.nameProblem = outputNameProblem;
+    if (manifest_ != nullptr) {
+      facts.rowProblem = [this](size_t index) { return rowProblem(index); };
+      facts.rowName = [this](size_t index) { return manifest_->rowName(*rowOf(index)); };
+    }
     return planRuns(o_.files, outputFolder, facts);
   }
 
@@ -280,9 +351,11 @@ class Session {
     }
     std::string problem;
     std::vector<std::string> dialogPaths = {file};
-    for (const std::string& extra : extraDialogPaths()) dialogPaths.push_back(extra);
+    for (const std::string& extra : extraDialogPaths(index)) dialogPaths.push_back(extra);
     Handover handover;
-    if (!handOver(dialogPaths, handover, problem)) return refuse(problem);
+    if (!handOver(dialogPaths, handover, problem) || !openRowSurface(index, problem)) {
+      return refuse(problem);
+    }
     if (writes()) claimFolder(run.writeFolder);
     // From another working folder the output folder is named whole.
     std::string outputFolder;
@@ -301,6 +374,7 @@ class Session {
     setShownPaths(shown);
     questionWithoutTerminal_ = false;
     runningFile_ = file;
+    runIndex_ = index;
     how.prepare(run.type, handover.paths);
     if (!outputFolder.empty())
       ardanis::setStringParameter(varnel::kOutputFolderParameter, outputFolder);
@@ -383,8 +457,9 @@ class Session {
 
   // Every file gets the same --df answers, from the first; with none left the
   // terminal is asked, when there is one, but never by a worker of a batch.
-  void answerQuestionsOfOneFile() {
-    auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
+  void answerQuestionsOfOneFile(size_t index) {
+    const std::vector<float>& given = dfAnswersOf(index);
+    auto answers = std::make_shared<std::deque<float>>(given.begin(), given.end());
     ardanis::setFloatInputFallback(
         [this, answers](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {
@@ -413,11 +488,12 @@ class Session {
                        ardanis::setIntParameter("PrintToLogtab", o_.report ? 1 : 0);
                        ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
-                       ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
+                       ardanis::setIntParameter("AddColorsFile",
+                                                colorsFileOf(runIndex_).empty() ? 0 : 1);
                        ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
                        ardanis::setIntParameter(varnel::kNameQuestionedMapParameter, 1);
                        for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
-                       answerQuestionsOfOneFile();
+                       answerQuestionsOfOneFile(runIndex_);
                      },
                      [this] {
                        if (o_.open) openResult();
@@ -460,6 +536,9 @@ class Session {
   // Whether standard input was a terminal when the command began.
   const bool terminal_ = standardInputIsTerminal();
   bool inWorker_ = false;
+  const Manifest* manifest_;
+  // The FILE a run is prepared for.
+  size_t runIndex_ = 0;
   bool questionWithoutTerminal_ = false;
   std::string runningFile_;  // the FILE whose run asks
 };
@@ -468,7 +547,13 @@ class Session {
 
 int runCommand(const Options& options, LoadedPlugin& plugin) {
   openHostDocuments(options);
-  return Session(options, plugin).run();
+  if (options.manifestFile.empty()) return Session(options, plugin, nullptr).run();
+  const Manifest manifest = readManifest(options);
+  Options rows = options;
+  for (const ManifestRow& row : manifest.rows) {
+    rows.files.push_back(row.input.empty() ? manifest.rowName(row) : row.input);
+  }
+  return Session(rows, plugin, &manifest).run();
 }
 
 }  // namespace varnel_cli

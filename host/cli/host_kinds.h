@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/cli/shown_fields.h"
+#include "host/cli/view_inputs.h"
 
 namespace varnel_cli {
 
@@ -19,9 +20,16 @@ struct HostKindRow {
   void (*openDocument)(const std::string& path);
   // Every field into `shown`; false with `problem` when the file cannot be read.
   bool (*show)(const std::string& path, Shown& shown, std::string& problem);
+  // What `varnel view` shows of the file, into its part of `in`; a page's
+  // notices of what it leaves out into `notices`.
+  bool (*view)(const std::string& path, ViewInput& in, std::vector<std::string>& notices,
+               std::string& problem);
   // What `export --colors` writes besides the export, written first; null when
   // the kind has no colours.
   const char* exportColoursSuffix = nullptr;
+  // Its export writes time series, which --workbench names with a suffix of
+  // its own.
+  bool exportIsTimeSeries = false;
 };
 
 // Each kind's row, in host/cli/K_document.cpp.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
 #include "gifti/gifti_encoding.h"
 #include "host/cli/host_kinds.h"
@@ -66,7 +67,7 @@ std::string parseType(const std::string& option, const std::string& text) {
 
 using V = const std::string&;
 constexpr unsigned kFileCommands = kPrintBit | kExportBit | kImportBit;
-constexpr unsigned kAnyCommand = kFileCommands | kShowBit | kInfoBit | kExecBit;
+constexpr unsigned kAnyCommand = kFileCommands | kShowBit | kInfoBit | kExecBit | kViewBit;
 
 // In the order the help lists them, group by group.
 constexpr OptionSpec kOptions[] = {
@@ -95,6 +96,29 @@ constexpr OptionSpec kOptions[] = {
                           "GZipBase64Binary), not '" + value + "'");
        }
      }},
+    {"--structure", nullptr, "NAME|auto", kExportBit, OptionGroup::Own,
+     "write NAME (CortexLeft, CortexRight, Cerebellum, ... as\n"
+     "Workbench names them) as every output's anatomical\n"
+     "structure; auto: the one each FILE's name marks (_LH,\n"
+     "_RH, hemi-L, hemi-R, lh., rh.), a FILE without one named\n"
+     "on standard error and exported without",
+     [](Options& o, V value, V spelled) {
+       if (value != varnel::kStructureFromName && !varnel::isWorkbenchStructure(value)) {
+         throw UsageError(spelled + " takes " + varnel::kStructureFromName +
+                          " or a structure Workbench knows (" +
+                          varnel::workbenchStructureNames(", ") + "), not '" + value + "'");
+       }
+       o.structure = value;
+     }},
+    {"--dense-labels", nullptr, nullptr, kExportBit, OptionGroup::Own,
+     "write patches as one label per vertex of their mesh,\n"
+     "key 0 for vertices in no patch, as label tools take them",
+     [](Options& o, V, V) { o.denseLabels = true; }},
+    {"--workbench", nullptr, nullptr, kExportBit, OptionGroup::Own,
+     "the form Workbench opens as it is: --structure auto (or\n"
+     "the NAME given), --dense-labels, --encoding gzip (or\n"
+     "the one given), and time courses as NAME.func.gii",
+     [](Options& o, V, V) { o.workbench = true; }},
     // import
     {"--colors", "--colours", "FILE.gii", kImportBit, OptionGroup::Own,
      "take the surface's colours from this file",
@@ -113,6 +137,14 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, V value, V spelled) { o.dfAnswers.push_back(parseNumber(spelled, value)); }},
     {"--mesh", nullptr, "FILE.srf", kImportBit, OptionGroup::Own,
      "the surface a patch import asks for", [](Options& o, V value, V) { o.meshFile = value; }},
+    // view
+    {"--output", "-o", "PAGE.html", kViewBit, OptionGroup::Own,
+     "write the page here; without it the page goes\n"
+     "into a new temporary folder and, on a desktop, opens",
+     [](Options& o, V value, V) { o.pageFile = value; }},
+    {"--colors", "--colours", "FILE.gii", kViewBit, OptionGroup::Own,
+     "colour the surface from this label table",
+     [](Options& o, V value, V) { o.colorsFile = value; }},
     // show
     {"--json", nullptr, nullptr, kShowBit, OptionGroup::Own,
      "the fields as JSON, for scripts: a list with one object per\n"
@@ -142,6 +174,13 @@ constexpr OptionSpec kOptions[] = {
      "(\"ok\" or \"failed\"), \"reason\" of a failure, and\n"
      "\"written\", the files its run made",
      [](Options& o, V value, V) { o.writtenFile = value; }},
+    {"--manifest", nullptr, "FILE.tsv", kFileCommands, OptionGroup::Output,
+     "take the FILEs from the rows of a tab-separated table, each\n"
+     "with partners of its own: its first line names the\n"
+     "columns input, surface, mesh, colors and df (the last\n"
+     "three for import); an empty cell gives none, a bad row\n"
+     "fails with a line naming it",
+     [](Options& o, V value, V) { o.manifestFile = value; }},
     {"--jobs", "-j", "N", kFileCommands, OptionGroup::Output,
      "run up to N FILEs at once, each in a worker process of\n"
      "its own (0: one per processor varnel may use); the log\n"
@@ -236,7 +275,7 @@ size_t editDistance(const std::string& a, const std::string& b) {
   return d[a.size()][b.size()];
 }
 
-const char* const kCommandNames[] = {"print", "export", "import", "show", "info", "exec"};
+const char* const kCommandNames[] = {"print", "export", "import", "show", "info", "exec", "view"};
 
 std::string commandNames(unsigned commands) {
   std::vector<std::string> names;
@@ -275,6 +314,8 @@ unsigned commandBit(Command command) {
       return kInfoBit;
     case Command::Exec:
       return kExecBit;
+    case Command::View:
+      return kViewBit;
     case Command::Help:
     case Command::Version:
       break;

@@ -13,6 +13,7 @@ enum CommandBit : unsigned {
   kShowBit = 1u << 3,
   kInfoBit = 1u << 4,
   kExecBit = 1u << 5,
+  kViewBit = 1u << 6,
 };
 unsigned commandBit(Command command);
 

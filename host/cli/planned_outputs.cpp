@@ -107,7 +107,10 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
       const HostKindRow* row = hostKindRow(fileTypeId);
       if (row != nullptr && row->exportColoursSuffix != nullptr && o.exportColors)
         outputs.push_back(varnel::nameInFolder(input, row->exportColoursSuffix, folder));
-      outputs.push_back(varnel::nameInFolder(input, kind->giftiSuffix, folder));
+      const bool ownSuffix =
+          row != nullptr && row->exportIsTimeSeries && !o.timeSeriesSuffix.empty();
+      outputs.push_back(varnel::nameInFolder(
+          input, ownSuffix ? o.timeSeriesSuffix.c_str() : kind->giftiSuffix, folder));
       break;
     }
     case Command::Import: {
@@ -123,6 +126,7 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     case Command::Info:
     case Command::Exec:
     case Command::Show:
+    case Command::View:
       break;
   }
   return outputs;

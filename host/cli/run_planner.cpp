@@ -13,8 +13,13 @@ std::vector<PlannedRun> planRuns(const std::vector<std::string>& inputs,
   for (size_t i = 0; i < inputs.size(); ++i) {
     const std::string& input = inputs[i];
     PlannedRun& run = runs[i];
-    run.type = facts.kindOf(input, run.refusal);
+    if (facts.rowProblem) run.refusal = facts.rowProblem(i);
     if (!run.refusal.empty()) continue;
+    run.type = facts.kindOf(input, run.refusal);
+    if (!run.refusal.empty()) {
+      if (facts.rowName) run.refusal = facts.rowName(i) + ": " + run.refusal;
+      continue;
+    }
     run.writeFolder =
         outputFolder.empty() ? std::filesystem::path(input).parent_path().string() : outputFolder;
     run.outputs = facts.outputsOf(run.type, input);

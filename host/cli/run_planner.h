@@ -26,6 +26,11 @@ struct PlanningFacts {
   std::function<std::vector<std::string>(int type, const std::string& input)> outputsOf;
   // Why an output cannot be written under its name; empty when it can.
   std::function<std::string(const std::string& output)> nameProblem;
+  // Of a manifest: why the row of input `index` cannot run, said with its
+  // name, and its name, which goes before a refusal of its input. Unset
+  // without a manifest.
+  std::function<std::string(size_t index)> rowProblem;
+  std::function<std::string(size_t index)> rowName;
 };
 
 // The plan of every input, in order. `outputFolder` is --output-dir, empty

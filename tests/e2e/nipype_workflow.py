@@ -24,6 +24,14 @@ if PACKAGE_FOLDER not in sys.path:
 STAGES = ['export', 'import', 'report']
 
 
+def import_pairs(records):
+    """What an export wrote, as FILEs to import: each file it wrote first, with the surface's
+    colours, written beside the surface, as that file's partner."""
+    files = [record['written'][0] for record in records]
+    colors = [record['written'][1] if len(record['written']) > 1 else '' for record in records]
+    return files, colors
+
+
 def make_subjects(folder):
     """The example files as subject S1 and two generated subjects: name -> (surface, files)."""
     subjects = {'S1': (os.path.join(EXAMPLES, 'S1_LH.srf'),
@@ -54,24 +62,29 @@ def make_subjects(folder):
 
 def workflow(base_dir, subjects, varnel=VARNEL):
     """Per subject: export with colours, import what was exported onto the subject's surface,
-    and report what was imported to files."""
-    from nipype import MapNode, Workflow
+    each surface with its colours, and report what was imported to files."""
+    from nipype import Function, MapNode, Workflow
     from varnel_nipype import VarnelExport, VarnelImport, VarnelPrint
 
     names = sorted(subjects)
     flow = Workflow(name='varnel_subjects', base_dir=base_dir)
-    # The test reads every node's files, the last ones' too.
-    flow.config['execution'] = {'remove_unnecessary_outputs': False}
+    # The test reads every node's files, the last ones' too. Nipype looks for finished jobs
+    # every 2 s by default, most of the workflow's time at this size.
+    flow.config['execution'] = {'remove_unnecessary_outputs': False, 'poll_sleep_duration': 0.1}
     export = MapNode(VarnelExport(command=varnel, colors=True, quiet=True),
                      iterfield=['in_files'], name='export')
     export.inputs.in_files = [subjects[name][1] for name in names]
+    pairs = MapNode(Function(input_names=['records'], output_names=['in_files', 'colors_files'],
+                             function=import_pairs), iterfield=['records'], name='pairs')
     imports = MapNode(VarnelImport(command=varnel, quiet=True),
-                      iterfield=['in_files', 'surface', 'mesh'], name='import')
+                      iterfield=['in_files', 'colors_files', 'surface', 'mesh'], name='import')
     imports.inputs.surface = [subjects[name][0] for name in names]
     imports.inputs.mesh = [subjects[name][0] for name in names]
     report = MapNode(VarnelPrint(command=varnel, to_file=True, no_log=True, quiet=True),
                      iterfield=['in_files'], name='report')
-    flow.connect(export, 'out_files', imports, 'in_files')
+    flow.connect(export, 'records', pairs, 'records')
+    flow.connect(pairs, 'in_files', imports, 'in_files')
+    flow.connect(pairs, 'colors_files', imports, 'colors_files')
     flow.connect(imports, 'out_files', report, 'in_files')
     return flow
 
@@ -104,8 +117,20 @@ def plain_outputs(folder, subjects, varnel=VARNEL):
                                ('report', ['print', '--to-file', '--no-log'])]:
             own = os.path.join(folder, name, stage)
             os.makedirs(own)
-            done = subprocess.run([varnel, '--quiet', *command, '--output-dir', '.', '--',
-                                   *previous], cwd=own, capture_output=True, text=True,
+            inputs = ['--', *previous]
+            if stage == 'import':
+                # A surface's colours go with it, as the manifest's partner.
+                manifest = os.path.join(folder, name, 'import.tsv')
+                with open(manifest, 'w') as f:
+                    f.write('input\tcolors\n')
+                    for path in previous:
+                        if path.endswith('.surf.gii'):
+                            f.write(f"{path}\t{path[:-len('.surf.gii')]}.label.gii\n")
+                        elif not os.path.exists(path[:-len('.label.gii')] + '.surf.gii'):
+                            f.write(f'{path}\t\n')
+                inputs = ['--manifest', manifest]
+            done = subprocess.run([varnel, '--quiet', *command, '--output-dir', '.', *inputs],
+                                  cwd=own, capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL, timeout=600)
             if done.returncode != 0:
                 raise AssertionError(f'{name} {stage}: {done.stderr}')

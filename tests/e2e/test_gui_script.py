@@ -16,7 +16,8 @@ PROBE = os.environ.get('VARNEL_PARAMETER_PROBE', '')
 WRITTEN_BY_THE_PLUGIN = {'SrfFileName'}
 # Read by the plug-in, set only by varnel: the host's 0 or empty text for them is what the
 # dialog means.
-NEVER_SET_BY_THE_HOST = {'VarnelExportEncoding', 'VarnelOutputFolderPath'}
+NEVER_SET_BY_THE_HOST = {'VarnelExportEncoding', 'VarnelOutputFolderPath', 'VarnelStructure',
+                         'VarnelDenseLabels', 'VarnelTimeSeriesSuffix'}
 OPENED = 'C:\\data\\S1_LH.surf.srf'
 
 # Runs every command for every kind it takes, with no option ticked and with

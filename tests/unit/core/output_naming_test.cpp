@@ -69,5 +69,19 @@ TEST(OutputFolderScope, EndsWithTheCommand) {
   EXPECT_EQ(outputName("/data/a.gii", ".srf"), "/data/a.srf");
 }
 
+// What a chosen suffix may be: it stays in the input's folder and ends as GIFTI.
+TEST(GiftiSuffix, IsADotAndANameEndingInGii) {
+  const struct {
+    const char* suffix;
+    bool taken;
+  } cases[] = {
+      {".func.gii", true}, {".time.gii", true},      {"_bold.func.gii", false}, {".gii", false},
+      {".x.gii", true},    {".a-b_c.gii", true},     {".func.GII", false},      {"func.gii", false},
+      {"./x.gii", false},  {".\\x.gii", false},      {". x.gii", false},        {"", false},
+      {"..gii", false},    {".func.gii.txt", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isGiftiSuffix(c.suffix), c.taken) << c.suffix;
+}
+
 }  // namespace
 }  // namespace varnel
