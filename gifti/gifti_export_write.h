@@ -1,18 +1,17 @@
 #pragma once
+#include <optional>
 #include <string>
 
-#include "gifti/gifti_encoding.h"
-#include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 
 namespace varnel {
 
-// Adds (or replaces) a metadata entry of an exported image or array, the
-// value as GIFTI character data; false when gifticlib refuses it.
-bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& value);
+// A metadata entry of an exported file: the name as it is, the value as
+// GIFTI character data.
+GiftiMetadataEntry exportedMetadata(const char* name, const std::string& value);
 
-// Writes an exported image (null when it could not be built), its arrays in
-// the encoding given, and tells the host log how it went; true when the file
-// was written.
-bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding);
+// Writes an exported file (none when it could not be outlined) with our own
+// writer and tells the host log how it went; true when the file was written.
+bool writeExportedOutline(const std::optional<GiftiOutline>& outline, const std::string& output);
 
 }  // namespace varnel

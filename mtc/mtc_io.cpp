@@ -36,7 +36,7 @@ MTCFile obtainMTCFile(const std::string& path, bool fromFile) {
           "Could not get current mesh time course (MTC).\nPlease select the option 'Load in "
           "memory' when linking the MTC.");
     } else {
-      model = mtcFileFromHost(record, table);
+      model = mtcFileViewOfHost(record, table);
       obtained = !model.NotObtained;
       if (obtained) model.FileVersion = 1;
     }

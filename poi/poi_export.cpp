@@ -9,8 +9,8 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_array_shape.h"
 #include "gifti/gifti_export_write.h"
+#include "gifti/gifti_outline_image.h"
 #include "gifti/gifti_text.h"
 #include "hostapi/host_callbacks.h"
 #include "poi/poi_io.h"
@@ -32,69 +32,77 @@ int64_t totalVertices(const POIFile& pois) {
   return total;
 }
 
+std::vector<GiftiMetadataEntry> poiMetadata(const POIFile& pois) {
+  return {exportedMetadata("GIFTI plugin version", kPluginVersion),
+          exportedMetadata("Corresponding (underlying) Ardanis surface",
+                           cp1252ToUtf8(pois.FromMeshFile)),
+          exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))};
+}
+
 float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
 
 // Entry i for patch i, named and coloured as the patch is. The host's texts
 // are in its code page, Windows-1252; GIFTI's are UTF-8.
-bool setLabelTable(const POIFile& pois, giiLabelTable& table) {
-  const size_t n = pois.Records.size();
-  std::vector<int> keys(n);
-  std::vector<std::string> names(n);
-  std::vector<char*> labels(n);
-  std::vector<float> rgba(4 * n);
-  for (size_t i = 0; i < n; ++i) {
+std::vector<GiftiLabelEntry> poiLabels(const POIFile& pois) {
+  std::vector<GiftiLabelEntry> labels(pois.Records.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
     const POIRecord& r = pois.Records[i];
-    keys[i] = static_cast<int>(i);
-    names[i] = giftiCharacterData(cp1252ToUtf8(r.NameOfPOI));
-    labels[i] = names[i].data();
+    labels[i].key = static_cast<int32_t>(i);
+    labels[i].name = giftiCharacterData(cp1252ToUtf8(r.NameOfPOI));
     const POIColor color = unpackPOIColor(r.ColorOfPOI);
-    rgba[4 * i] = colorLevel(color.red);
-    rgba[4 * i + 1] = colorLevel(color.green);
-    rgba[4 * i + 2] = colorLevel(color.blue);
-    rgba[4 * i + 3] = 1.0f;
+    labels[i].rgba[0] = colorLevel(color.red);
+    labels[i].rgba[1] = colorLevel(color.green);
+    labels[i].rgba[2] = colorLevel(color.blue);
+    labels[i].rgba[3] = 1.0f;
   }
-  giiLabelTable source{};
-  source.length = static_cast<int>(n);
-  source.key = keys.data();
-  source.label = labels.data();
-  source.rgba = rgba.data();
-  return gifti_copy_LabelTable(&table, &source) == 0;
+  return labels;
 }
 
 }  // namespace
 
-GiftiImagePtr buildPOIImage(const POIFile& pois) {
+std::optional<GiftiOutline> poiOutline(const POIFile& pois, GiftiEncoding encoding) {
   const int64_t total = totalVertices(pois);
-  if (total <= 0) return nullptr;
-  const int n = static_cast<int>(total);
-  const int dims[1] = {n};
-  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 0));
-  if (!image) return nullptr;
-  image->compressed = 0;
-  giiDataArray& nodes = *image->darray[0];
-  giiDataArray& labels = *image->darray[1];
-  shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
-  shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
-  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !addGiftiMetadata(image->meta, "Corresponding (underlying) Ardanis surface",
-                        cp1252ToUtf8(pois.FromMeshFile)) ||
-      !addGiftiMetadata(image->meta, "Number of mesh vertices",
-                        std::to_string(pois.NrOfMeshVertices)) ||
-      gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || nodes.data == nullptr ||
-      labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
-    return nullptr;
-  }
-  int32_t* node = static_cast<int32_t*>(nodes.data);
-  int32_t* label = static_cast<int32_t*>(labels.data);
-  for (size_t i = 0; i < pois.Records.size(); ++i) {
-    const POIRecord& r = pois.Records[i];
-    const size_t count = static_cast<size_t>(r.NrOfVertices);
-    node = std::copy_n(r.Vertices.data(), count, node);
-    label = std::fill_n(label, count, static_cast<int32_t>(i));
-  }
-  return image;
+  if (total <= 0) return std::nullopt;
+  GiftiOutline outline;
+  outline.metadata = poiMetadata(pois);
+  outline.labels = poiLabels(pois);
+  outline.arrayCount = 2;
+  const POIFile* model = &pois;
+  outline.array = [model, total, encoding](size_t index) {
+    GiftiArrayOutline array;
+    array.intent = index == 0 ? NIFTI_INTENT_NODE_INDEX : NIFTI_INTENT_LABEL;
+    array.datatype = NIFTI_TYPE_INT32;
+    array.numDim = 1;
+    array.dims[0] = total;
+    array.encoding = encoding;
+    const bool nodes = index == 0;
+    array.values = [model, nodes](GiftiValueSink& sink) {
+      constexpr size_t kPiece = 4096;
+      int32_t labels[kPiece];
+      for (size_t i = 0; i < model->Records.size(); ++i) {
+        const POIRecord& r = model->Records[i];
+        const size_t count = static_cast<size_t>(r.NrOfVertices);
+        if (nodes) {
+          if (!sink.put(r.Vertices.data(), count)) return false;
+          continue;
+        }
+        std::fill_n(labels, std::min(kPiece, count), static_cast<int32_t>(i));
+        for (size_t first = 0; first < count; first += kPiece) {
+          if (!sink.put(labels, std::min(kPiece, count - first))) return false;
+        }
+      }
+      return true;
+    };
+    return array;
+  };
+  return outline;
+}
+
+GiftiImagePtr buildPOIImage(const POIFile& pois) {
+  const std::optional<GiftiOutline> outline = poiOutline(pois, GiftiEncoding::Ascii);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
@@ -105,8 +113,8 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
   if (pois.NotObtained) return false;
   reportPOIHeader(pois, false, true);
 
-  GiftiImagePtr image = buildPOIImage(pois);
-  return writeExportedImage(image.get(), nameWithSuffix(pois.FileName, ".label.gii"), encoding);
+  return writeExportedOutline(poiOutline(pois, encoding),
+                              nameWithSuffix(pois.FileName, ".label.gii"));
 }
 
 }  // namespace varnel

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 #include "smp/smp_file.h"
 
 namespace varnel {
@@ -12,6 +14,12 @@ namespace varnel {
 // freedom as "intent_p1" and "intent_p2". The values are copied. Null when
 // there are no vertices, a map holds too few values, or gifticlib fails.
 GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
+
+// The same file for our own writer, in the encoding given, logging each map
+// as buildSurfaceMapImage does; the values are read from the maps, which must
+// outlive the outline, as they are written. None where buildSurfaceMapImage
+// gives null.
+std::optional<GiftiOutline> surfaceMapOutline(const SMPFile& maps, GiftiEncoding encoding);
 
 // "Export" of surface maps: a file (fromFile) or the maps of the host's
 // current surface, to GIFTI beside it. False when the maps could not be had

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 #include "srf/srf_file.h"
 
 namespace varnel {
@@ -10,6 +13,11 @@ namespace varnel {
 // (curvature indices among them named and coloured as in the curvature form).
 // Null for a surface without vertices or with fewer colour codes than vertices.
 GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface);
+
+// The same file for our own writer, Base64Binary: the codes are read from
+// the surface, which must outlive the outline, as they are written. None
+// where buildCurvatureLabelImage gives null.
+std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface);
 
 // Writes the label image beside the surface as NAME.label.gii and logs the
 // outcome; true when the file was written.

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 #include "srf/srf_file.h"
 
 namespace varnel {
@@ -12,6 +14,11 @@ namespace varnel {
 // Null for a surface without vertices or triangles, whose arrays hold fewer
 // than its counts announce, or with a triangle naming a vertex it lacks.
 GiftiImagePtr buildSurfaceImage(const SRFFile& surface);
+
+// The same file for our own writer, in the encoding given: the coordinates
+// and triangles are read from the surface, which must outlive the outline,
+// as they are written. None where buildSurfaceImage gives null.
+std::optional<GiftiOutline> surfaceOutline(const SRFFile& surface, GiftiEncoding encoding);
 
 // "Export" of a surface: a .srf file (fromFile) or the host's current surface,
 // written beside it as NAME.surf.gii, with its colours as NAME.label.gii first
