@@ -37,8 +37,9 @@ class Progress(VarnelTestCase):
     def setUp(self):
         super().setUp()
         write_mtc(self.path('small.mtc'), [[1.0] * 10])
-        write_large_mtc(self.path('big.mtc'), 60000, 200)
-        self.args = ['export', '--output-dir', 'out', 'small.mtc', 'big.mtc']
+        # Compressing noise takes the export of big.mtc well past the line's first second.
+        write_large_mtc(self.path('big.mtc'), 60000, 400, noisy=True)
+        self.args = ['export', '--encoding', 'gzip', '--output-dir', 'out', 'small.mtc', 'big.mtc']
 
     def test_a_long_run_shows_the_file_written_and_its_bytes_on_a_terminal(self):
         status, shown = on_terminal(self.args, self.dir)
