@@ -17,7 +17,7 @@ constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 // Values made into bytes and compressed in pieces of this many bytes.
 constexpr size_t kPiece = size_t{1} << 16;
 
-char* formatValue(char* out, float value) { return formatFixed6(out, static_cast<double>(value)); }
+char* formatValue(char* out, float value) { return formatFloatFixed6(out, value); }
 char* formatValue(char* out, int32_t value) { return formatWhole(out, value); }
 
 // The file's byte order is little-endian whatever the machine's.

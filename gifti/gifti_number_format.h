@@ -12,6 +12,10 @@ namespace varnel {
 inline constexpr size_t kMaxFormattedNumber = 320;
 
 char* formatFixed6(char* out, double value);
+// The same for a float, the way the values of an array are written: exact
+// integer arithmetic on the float's bits for the usual magnitudes, rounding
+// a tie to even as printf does, formatFixed6 for the rest.
+char* formatFloatFixed6(char* out, float value);
 char* formatGeneral6(char* out, double value);
 char* formatWhole(char* out, int64_t value);
 

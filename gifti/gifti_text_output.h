@@ -10,7 +10,8 @@ namespace varnel {
 
 // The bytes of a file being written, gathered into large blocks for the
 // checked atomic writer: nothing reaches the target's name unless all of it
-// was written (commit).
+// was written (commit). On Windows each line ends in CR LF, as gifticlib's
+// file in text mode writes it there.
 class GiftiTextOutput {
  public:
   explicit GiftiTextOutput(const std::string& path);
@@ -23,7 +24,7 @@ class GiftiTextOutput {
     if (length > kBlock - used_) {
       flush();
       if (length > kBlock) {
-        good_ = good_ && file_.writeBytes(text, length);
+        good_ = good_ && writeBlock(text, length);
         return;
       }
     }
@@ -52,9 +53,13 @@ class GiftiTextOutput {
   static constexpr size_t kBlock = size_t{1} << 18;
 
   void flush();
+  bool writeBlock(const char* bytes, size_t length);
 
   AtomicFileWriter file_;
   std::unique_ptr<char[]> block_;
+#ifdef _WIN32
+  std::unique_ptr<char[]> lines_;  // a block with its line ends made CR LF
+#endif
   size_t used_ = 0;
   bool good_;
 };

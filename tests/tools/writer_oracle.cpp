@@ -7,6 +7,7 @@
 //   varnel_writer_oracle DIR   exit 0 when every file is the same; a file that
 //                              differs is kept in DIR, its first difference
 //                              printed
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -84,8 +85,17 @@ std::vector<float> awkwardFloats() {
                           1e20f,
                           123456.789f,
                           -1.2345678e-7f};
-  // Half a millionth and its odd multiples, which round to even only when exact.
+  // Half a millionth and its odd multiples, near ties; the odd 128ths, exact
+  // ties at the sixth decimal, which round to even; whole numbers up to the
+  // largest float, and their neighbours.
   for (int k = 1; k < 40; k += 2) v.push_back(static_cast<float>(k) * 0.0000005f);
+  for (int j = 1; j < 600; j += 2) v.push_back(static_cast<float>(j) / 128.0f);
+  for (int j = 1; j < 40; j += 2) v.push_back(-static_cast<float>(j) / 1024.0f - 3.0f);
+  for (float big = 1.0f; big < FLT_MAX / 2; big *= 2) {
+    v.push_back(big);
+    v.push_back(std::nextafter(big, FLT_MAX));
+    v.push_back(-std::nextafter(big, 0.0f));
+  }
   while (v.size() % 3 != 0) v.push_back(0.5f);
   return v;
 }
@@ -320,7 +330,7 @@ ExportModels exportModels() {
   m.surface.FileName = "C:\\data\\S1_LH_WM_INFL1500.srf";
   std::vector<float> x(m.surface.VertexX.begin(), m.surface.VertexX.end());
   const std::vector<float> awkward = awkwardFloats();
-  std::copy(awkward.begin(), awkward.end(), x.begin());
+  std::copy_n(awkward.begin(), std::min(awkward.size(), x.size()), x.begin());
   m.surface.VertexX.assign(x);
   std::vector<int32_t> codes(static_cast<size_t>(m.surface.NrOfVertices));
   for (size_t v = 0; v < codes.size(); ++v) codes[v] = static_cast<int32_t>(v % 2);
@@ -344,7 +354,7 @@ ExportModels exportModels() {
   t.TR = 2500.0f;
   t.FileName = "/data/run1.mtc";
   t.Data = randomFloats(static_cast<size_t>(vertices * volumes), 3);
-  std::copy(awkward.begin(), awkward.end(), t.Data.begin() + vertices);
+  std::copy_n(awkward.begin(), std::min(awkward.size(), size_t{vertices}), t.Data.begin() + vertices);
   m.hostTimeCourse = t;
   m.hostTimeCourse.Data.clear();
   m.hostTable.assign(static_cast<size_t>(vertices), std::vector<float>(volumes));
@@ -369,7 +379,7 @@ ExportModels exportModels() {
     map.DF1 = i == 0 ? 25 : -3;
     map.DF2 = i == 1 ? 2147483647 : 0;
     std::vector<float> values = randomFloats(642, static_cast<uint64_t>(i) + 11);
-    if (i == 0) std::copy(awkward.begin(), awkward.end(), values.begin());
+    if (i == 0) std::copy_n(awkward.begin(), std::min(awkward.size(), values.size()), values.begin());
     map.Data.assign(values);
     s.Maps.push_back(map);
   }
