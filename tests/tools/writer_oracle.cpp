@@ -354,7 +354,8 @@ ExportModels exportModels() {
   t.TR = 2500.0f;
   t.FileName = "/data/run1.mtc";
   t.Data = randomFloats(static_cast<size_t>(vertices * volumes), 3);
-  std::copy_n(awkward.begin(), std::min(awkward.size(), size_t{vertices}), t.Data.begin() + vertices);
+  std::copy_n(awkward.begin(), std::min(awkward.size(), size_t{vertices}),
+              t.Data.begin() + vertices);
   m.hostTimeCourse = t;
   m.hostTimeCourse.Data.clear();
   m.hostTable.assign(static_cast<size_t>(vertices), std::vector<float>(volumes));
@@ -379,7 +380,8 @@ ExportModels exportModels() {
     map.DF1 = i == 0 ? 25 : -3;
     map.DF2 = i == 1 ? 2147483647 : 0;
     std::vector<float> values = randomFloats(642, static_cast<uint64_t>(i) + 11);
-    if (i == 0) std::copy_n(awkward.begin(), std::min(awkward.size(), values.size()), values.begin());
+    if (i == 0)
+      std::copy_n(awkward.begin(), std::min(awkward.size(), values.size()), values.begin());
     map.Data.assign(values);
     s.Maps.push_back(map);
   }
