@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "gifti/gifti_image.h"
 #include "gifti/gifti_number_format.h"
 
 namespace varnel {
@@ -49,9 +50,10 @@ struct GiftiDataEncoder::Deflater {
   }
 };
 
-GiftiDataEncoder::GiftiDataEncoder(GiftiTextOutput& out, GiftiEncoding encoding, int64_t columns,
-                                   const char* lineIndent)
+GiftiDataEncoder::GiftiDataEncoder(GiftiTextOutput& out, int datatype, GiftiEncoding encoding,
+                                   int64_t columns, const char* lineIndent)
     : out_(out),
+      datatype_(datatype),
       encoding_(encoding),
       columns_(columns > 0 ? columns : 1),
       lineIndent_(lineIndent),
@@ -129,6 +131,7 @@ bool GiftiDataEncoder::putBytes(const unsigned char* bytes, size_t count) {
 }
 
 bool GiftiDataEncoder::put(const float* values, size_t count) {
+  if (datatype_ != NIFTI_TYPE_FLOAT32) failed_ = true;
   if (!good()) return false;
   count_ += static_cast<int64_t>(count);
   if (encoding_ == GiftiEncoding::Ascii) return putAscii(values, count);
@@ -143,6 +146,7 @@ bool GiftiDataEncoder::put(const float* values, size_t count) {
 }
 
 bool GiftiDataEncoder::put(const int32_t* values, size_t count) {
+  if (datatype_ != NIFTI_TYPE_INT32) failed_ = true;
   if (!good()) return false;
   count_ += static_cast<int64_t>(count);
   if (encoding_ == GiftiEncoding::Ascii) return putAscii(values, count);

@@ -13,10 +13,10 @@ namespace varnel {
 // gifticlib writes it: ASCII a row to a line (`columns` values, each followed
 // by a blank) below the element's indentation; Base64Binary the little-endian
 // bytes in one line; GZipBase64Binary one zlib stream of them at kGZipLevel,
-// as Base64 in one line.
+// as Base64 in one line. Values of another type than `datatype` are refused.
 class GiftiDataEncoder final : public GiftiValueSink {
  public:
-  GiftiDataEncoder(GiftiTextOutput& out, GiftiEncoding encoding, int64_t columns,
+  GiftiDataEncoder(GiftiTextOutput& out, int datatype, GiftiEncoding encoding, int64_t columns,
                    const char* lineIndent);
   ~GiftiDataEncoder() override;
   GiftiDataEncoder(const GiftiDataEncoder&) = delete;
@@ -40,6 +40,7 @@ class GiftiDataEncoder final : public GiftiValueSink {
   bool good() const { return failed_ == false && out_.good(); }
 
   GiftiTextOutput& out_;
+  int datatype_;
   GiftiEncoding encoding_;
   int64_t columns_;
   const char* lineIndent_;

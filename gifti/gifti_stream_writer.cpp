@@ -170,7 +170,8 @@ bool writeArray(XmlText& xml, GiftiTextOutput& out, const GiftiArrayOutline& arr
   const bool ascii = array.encoding == GiftiEncoding::Ascii;
   xml.raw(kIndent[2]);
   xml.raw(ascii ? "<Data>\n" : "<Data>");
-  GiftiDataEncoder encoder(out, array.encoding, array.numDim == 2 ? array.dims[1] : 1, kIndent[3]);
+  GiftiDataEncoder encoder(out, array.datatype, array.encoding,
+                           array.numDim == 2 ? array.dims[1] : 1, kIndent[3]);
   if (!array.values(encoder) || !encoder.finish() || encoder.count() != array.valueCount()) {
     return false;
   }
