@@ -3,7 +3,9 @@
 // any file, through our reader. A crash, a sanitizer report, a leak or a hang
 // is a finding, and so is an image that does not come back the same once
 // gifticlib has written it: a file with its data inside and texts that XML
-// keeps as they are reads back as it was read.
+// keeps as they are reads back as it was read, in all that gifticlib writes
+// back (not the dimensions beyond an array's dimensionality, nor a label
+// table with an entry without a name).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -70,6 +72,15 @@ bool roundTrips(const gifti_image& image) {
   return true;
 }
 
+// gifticlib writes no label without a name, and the labels after one with
+// the wrong colours.
+bool writesLabelTable(const giiLabelTable& table) {
+  for (int i = 0; i < table.length; ++i) {
+    if (table.label[i] == nullptr) return false;
+  }
+  return true;
+}
+
 bool sameText(const char* a, const char* b) {
   return (a == nullptr || *a == '\0') ? (b == nullptr || *b == '\0')
                                       : b != nullptr && std::strcmp(a, b) == 0;
@@ -103,11 +114,13 @@ std::string differenceOf(const gifti_image& a, const gifti_image& b) {
   if (!samePairs(a.ex_atrs, b.ex_atrs) || !sameText(a.version, b.version)) return "attributes";
   const giiLabelTable& la = a.labeltable;
   const giiLabelTable& lb = b.labeltable;
-  if (la.length != lb.length || (la.rgba == nullptr) != (lb.rgba == nullptr)) return "labels";
-  for (int i = 0; i < la.length; ++i) {
-    if (la.key[i] != lb.key[i] || !sameText(la.label[i], lb.label[i])) return "labels";
-    for (int c = 0; la.rgba != nullptr && c < 4; ++c) {
-      if (!near(la.rgba[4 * i + c], lb.rgba[4 * i + c])) return "label colours";
+  if (writesLabelTable(la)) {
+    if (la.length != lb.length || (la.rgba == nullptr) != (lb.rgba == nullptr)) return "labels";
+    for (int i = 0; i < la.length; ++i) {
+      if (la.key[i] != lb.key[i] || !sameText(la.label[i], lb.label[i])) return "labels";
+      for (int c = 0; la.rgba != nullptr && c < 4; ++c) {
+        if (!near(la.rgba[4 * i + c], lb.rgba[4 * i + c])) return "label colours";
+      }
     }
   }
   if (a.numDA != b.numDA) return "array count";
@@ -115,9 +128,12 @@ std::string differenceOf(const gifti_image& a, const gifti_image& b) {
     const giiDataArray& x = *a.darray[i];
     const giiDataArray& y = *b.darray[i];
     if (x.intent != y.intent || x.datatype != y.datatype || x.ind_ord != y.ind_ord ||
-        x.num_dim != y.num_dim || x.nvals != y.nvals || x.nbyper != y.nbyper ||
-        std::memcmp(x.dims, y.dims, sizeof x.dims) != 0) {
+        x.num_dim != y.num_dim || x.nvals != y.nvals || x.nbyper != y.nbyper) {
       return "array attributes";
+    }
+    // gifticlib writes the dimensions up to the dimensionality only.
+    for (int k = 0; k < x.num_dim && k < GIFTI_DARRAY_DIM_LEN; ++k) {
+      if (x.dims[k] != y.dims[k]) return "array attributes";
     }
     // gifticlib writes no extra attributes of an array.
     if (!samePairs(x.meta, y.meta)) return "array metadata";

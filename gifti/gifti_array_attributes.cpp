@@ -215,11 +215,6 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
       problem = formatText("%s \"%s\" is not a whole non-negative number", name.c_str(), dim);
       return false;
     }
-    // gifticlib takes an empty dimension for a bad one and leaves the data unread.
-    if (size == 0) {
-      problem = formatText("%s is 0, so the array holds no values", name.c_str());
-      return false;
-    }
     if (size > INT_MAX) {
       problem = formatText("%s \"%s\" is larger than %d", name.c_str(), dim, INT_MAX);
       return false;

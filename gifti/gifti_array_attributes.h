@@ -18,7 +18,8 @@ struct GiftiNumberType {
 };
 
 // A DataArray's attributes as the reader needs them, each one known and in
-// range (every dimension at least 1), the sizes computed without overflow.
+// range (a dimension may be 0: the array then holds no values), the sizes
+// computed without overflow.
 struct GiftiArrayAttributes {
   int intent = 0;
   std::string unknownIntent;  // an Intent name gifticlib does not know

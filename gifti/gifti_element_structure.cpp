@@ -70,6 +70,10 @@ bool elementNamed(const char* name, E& element) {
 const char* giftiElementName(GiftiElement element) { return kNames[static_cast<int>(element)]; }
 
 bool GiftiElementStructure::open(const char* name, std::string& problem) {
+  if (skipped_ > 0) {
+    ++skipped_;
+    return true;
+  }
   E element{};
   const bool known = elementNamed(name, element);
   if (depth_ == 0 && (rootSeen_ || !known || element != E::GIFTI)) {
@@ -77,8 +81,8 @@ bool GiftiElementStructure::open(const char* name, std::string& problem) {
     return false;
   }
   if (!known) {
-    problem = formatText("unknown element %s", name);
-    return false;
+    skipped_ = 1;
+    return true;
   }
   if (depth_ == 0) {
     rootSeen_ = true;
@@ -108,6 +112,10 @@ bool GiftiElementStructure::open(const char* name, std::string& problem) {
 }
 
 bool GiftiElementStructure::close(std::string& problem) {
+  if (skipped_ > 0) {
+    --skipped_;
+    return true;
+  }
   const Frame& frame = frames_[depth_ - 1];
   for (const Placement& p : kPlacements) {
     if (p.parent == frame.element && frame.children[static_cast<int>(p.child)] < p.least) {

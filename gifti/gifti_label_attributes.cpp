@@ -31,8 +31,8 @@ bool LabelAttributeCheck::label(const char* const* attributes, int& key, float r
                                 bool& coloured, std::string& problem) {
   ++labels_;
   static const char* const kChannels[] = {"Red", "Green", "Blue", "Alpha"};
-  bool given[4] = {false, false, false, false};
-  int channels = 0;
+  for (int c = 0; c < 4; ++c) rgba[c] = 1.0f;
+  coloured = false;
   bool keyed = false;
   for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
     const char* name = a[0];
@@ -57,26 +57,10 @@ bool LabelAttributeCheck::label(const char* const* attributes, int& key, float r
       return false;
     }
     keyed = keyed || isKey;
-    if (channel >= 0 && !given[channel]) {
-      given[channel] = true;
-      ++channels;
-    }
+    coloured = coloured || channel >= 0;
   }
   if (!keyed) {
     problem = formatText("Label %d has no Key", labels_);
-    return false;
-  }
-  if (channels != 0 && channels != 4) {
-    problem = formatText("Label %d gives some of Red, Green, Blue and Alpha, not all", labels_);
-    return false;
-  }
-  coloured = channels == 4;
-  if (labels_ == 1) {
-    coloured_ = coloured;
-  } else if (coloured != coloured_) {
-    problem = formatText(coloured ? "Label %d has a colour, but Label 1 has none"
-                                  : "Label %d has no colour, but Label 1 has one",
-                         labels_);
     return false;
   }
   return true;

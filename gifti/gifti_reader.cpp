@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "gifti/gifti_array_attributes.h"
 #include "gifti/gifti_ascii_data.h"
 #include "gifti/gifti_base64_data.h"
+#include "gifti/gifti_data_check.h"
 #include "gifti/gifti_element_structure.h"
 #include "gifti/gifti_external_data.h"
 #include "gifti/gifti_label_attributes.h"
@@ -41,9 +43,14 @@ bool growList(T*& list, int length, int& capacity) {
   return true;
 }
 
-// A text as gifticlib keeps it: a copy, or null for an empty one.
+// A name or value as the image keeps it: without the white space around it,
+// which pretty-printers put around a CDATA section, as a copy, or null (as
+// gifticlib keeps an empty one).
 char* keptText(const std::string& text) {
-  return text.empty() ? nullptr : gifti_strdup(text.c_str());
+  size_t begin = 0, end = text.size();
+  while (begin < end && isXmlSpace(text[begin])) ++begin;
+  while (end > begin && isXmlSpace(text[end - 1])) --end;
+  return begin == end ? nullptr : gifti_strdup(text.substr(begin, end - begin).c_str());
 }
 
 // One pass of expat over the file. The handlers stop the parser at the
@@ -68,7 +75,6 @@ class FileReader {
   static void XMLCALL onText(void* self, const XML_Char* text, int length) {
     static_cast<FileReader*>(self)->text(text, length);
   }
-  static void XMLCALL onCdataEnd(void* self) { static_cast<FileReader*>(self)->cdataEnded_ = true; }
   static void XMLCALL onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
                                const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
     static_cast<FileReader*>(self)->stopAtLine("entity declarations are not read");
@@ -115,7 +121,6 @@ class FileReader {
   GiftiElementStructure structure_;
   std::string problem_;
   bool failed_ = false;
-  bool cdataEnded_ = false;  // in the current element
   long long declaredArrays_ = 0;
   long long arrays_ = 0;
   int arrayCapacity_ = 0;
@@ -137,13 +142,17 @@ class FileReader {
 
 void FileReader::start(const char* name, const char** attributes) {
   if (failed_) return;
-  cdataEnded_ = false;
-  text_.clear();
   std::string problem;
   if (!structure_.open(name, problem)) {
     stopAtLine(problem);
     return;
   }
+  if (structure_.skipping()) {
+    // A passed-over element inside data parts the words around it.
+    if (data_ && !data_->take(" ", 1)) stopInArray(data_->problem());
+    return;
+  }
+  text_.clear();
   switch (structure_.current()) {
     case GiftiElement::GIFTI:
       startGifti(attributes);
@@ -308,7 +317,6 @@ void FileReader::startData() {
 
 void FileReader::startLabel(const char** attributes) {
   std::string problem;
-  labelRgba_[0] = labelRgba_[1] = labelRgba_[2] = labelRgba_[3] = 0.0f;
   if (!labels_.label(attributes, labelKey_, labelRgba_, labelColoured_, problem)) {
     stopAtLine(problem);
   }
@@ -316,16 +324,19 @@ void FileReader::startLabel(const char** attributes) {
 
 bool FileReader::addLabel() {
   giiLabelTable& table = image_->labeltable;
-  int keys = labelCapacity_, labels = labelCapacity_, colours = labelCapacity_;
+  int keys = labelCapacity_, labels = labelCapacity_;
   const int length = table.length;
   if (!growList(table.key, length, keys) || !growList(table.label, length, labels)) return false;
-  if (labelColoured_) {
-    // Four floats a label: grown alongside, by the same count.
-    if (length >= colours || table.rgba == nullptr) {
+  // A table has colours once one label gives any; four floats a label, grown
+  // alongside by the same count, opaque white for the labels that give none.
+  if (labelColoured_ || table.rgba != nullptr) {
+    const bool first = table.rgba == nullptr;
+    if (first || keys != labelCapacity_) {
       void* grown = std::realloc(table.rgba, static_cast<size_t>(keys) * 4 * sizeof(float));
       if (grown == nullptr) return false;
       table.rgba = static_cast<float*>(grown);
     }
+    if (first) std::fill(table.rgba, table.rgba + 4 * static_cast<size_t>(length), 1.0f);
     std::memcpy(table.rgba + 4 * static_cast<size_t>(length), labelRgba_, sizeof labelRgba_);
   }
   labelCapacity_ = keys;
@@ -404,12 +415,15 @@ bool FileReader::endData(GiftiElement element) {
 
 void FileReader::end() {
   if (failed_) return;
-  cdataEnded_ = false;
+  std::string problem;
+  if (structure_.skipping()) {
+    structure_.close(problem);
+    return;
+  }
   const GiftiElement element = structure_.current();
   if (element == GiftiElement::Data || element == GiftiElement::MatrixData) {
     if (!endData(element)) return;
   }
-  std::string problem;
   if (!structure_.close(problem)) {
     stopAtLine(problem);
     return;
@@ -422,9 +436,9 @@ void FileReader::end() {
   }
 }
 
-// gifticlib takes the text of these elements from one CDATA section and
-// crashes on text that follows one.
-bool endsWithCdata(GiftiElement element) {
+// The elements whose text is a name: all their character data, CDATA
+// sections and plain text alike, joined.
+bool holdsName(GiftiElement element) {
   switch (element) {
     case GiftiElement::Name:
     case GiftiElement::Value:
@@ -438,13 +452,8 @@ bool endsWithCdata(GiftiElement element) {
 }
 
 void FileReader::text(const char* text, int length) {
-  if (failed_ || length <= 0) return;
-  if (structure_.depth() > 0 && endsWithCdata(structure_.current())) {
-    if (cdataEnded_) {
-      stopAtLine(
-          formatText("text after a CDATA section in %s", giftiElementName(structure_.current())));
-      return;
-    }
+  if (failed_ || length <= 0 || structure_.skipping()) return;
+  if (structure_.depth() > 0 && holdsName(structure_.current())) {
     text_.append(text, static_cast<size_t>(length));
     return;
   }
@@ -460,7 +469,6 @@ bool FileReader::run(std::FILE* file, std::string& problem) {
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, onStart, onEnd);
   XML_SetCharacterDataHandler(parser_, onText);
-  XML_SetCdataSectionHandler(parser_, nullptr, onCdataEnd);
   XML_SetEntityDeclHandler(parser_, onEntity);
   for (;;) {
     void* buffer = XML_GetBuffer(parser_, kChunkBytes);

@@ -32,15 +32,19 @@ struct GiftiFileRead {
 };
 
 // One streaming pass of expat over a regular GIFTI file that checks it and
-// builds gifticlib's image of it: well-formed XML; every element known and
-// only where GIFTI puts it; NumberOfDataArrays the arrays present; each
-// array's attributes known and its byte size without overflow; its data
-// exactly what the dimensions need (ASCII numbers of its type, Base64 bytes,
-// a zlib stream with a good checksum, or an external file beside the .gii
-// that holds them); labels with keys and with all colour channels or none.
-// The image is as gifticlib's reader leaves it: data in the stored type and
-// in this machine's byte order (`swapped` set when they were turned), the
-// byte order, texts and extra attributes as the file gives them. False with
+// builds gifticlib's image of it: well-formed XML; every known element only
+// where GIFTI puts it (an element GIFTI does not name is passed over with
+// all inside it); NumberOfDataArrays the arrays present; each array's
+// attributes known and its byte size without overflow; its data exactly what
+// the dimensions need (ASCII numbers of its type, Base64 bytes, a zlib stream
+// with a good checksum, or an external file beside the .gii that holds them);
+// labels with keys, and colour channels that are numbers. The image is as
+// gifticlib's reader leaves it: data in the stored type and in this
+// machine's byte order (`swapped` set when they were turned), the byte order
+// and extra attributes as the file gives them; a name, value or label is all
+// its character data joined, without the white space at its ends; a table
+// where some label gives a colour has one for each, a channel not given
+// being 1. False with
 // `problem` saying what is wrong ("DataArray 2: 1283 numbers for dimensions
 // 642 x 3"), which the caller prefixes with the file's name.
 bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,

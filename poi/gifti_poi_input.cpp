@@ -28,6 +28,11 @@ LabelArrays findLabelArrays(const gifti_image& image) {
 bool readLabelValues(const LabelArrays& arrays, std::vector<int32_t>& labels,
                      std::vector<int32_t>& nodes, std::string& problem) {
   if (!checkArrayLayout(*arrays.labels, "label", problem)) return false;
+  // A file may give an array no values; patches need labelled vertices.
+  if (arrays.labels->nvals < 1) {
+    problem = "The label array holds no values.";
+    return false;
+  }
   const size_t n = static_cast<size_t>(arrays.labels->dims[0]);
   if (!arrayValuesAsInt32(*arrays.labels, n, "label", labels, problem)) return false;
   if (arrays.nodes == nullptr) return true;

@@ -143,6 +143,15 @@ bool readSurfaceArrays(const gifti_image& image, SurfaceArrays& arrays, std::str
       !checkLayout(*triangles, "triangle", problem)) {
     return false;
   }
+  // A file may give an array no rows; a surface needs both.
+  if (points->dims[0] < 1) {
+    problem = "The point-set array holds no vertices.";
+    return false;
+  }
+  if (triangles->dims[0] < 1) {
+    problem = "The triangle array holds no triangles.";
+    return false;
+  }
   SurfaceArrays result;
   result.vertexCount = points->dims[0];
   result.triangleCount = triangles->dims[0];

@@ -18,7 +18,7 @@ from import_fixtures import (ENCODINGS, TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLE
 from mtc_fixtures import read_mtc
 from poi_fixtures import read_poi
 from smp_fixtures import read_smp
-from srf_fixtures import icosphere, read_srf, write_srf
+from srf_fixtures import icosphere, read_srf, tetrahedron, write_srf
 from varnel_run import VarnelTestCase, varnel
 
 COMPARE = os.environ['VARNEL_GIFTI_COMPARE']
@@ -26,6 +26,11 @@ NIBABEL_DATA = '/usr/lib/python3/dist-packages/nibabel/gifti/tests/data'
 CORPUS = os.path.join(os.path.dirname(__file__), '..', '..', 'fuzz', 'corpus', 'gifti')
 # Seeds in the encoding names of gifticlib 1.08, which 1.0.9 no longer knows.
 GIFTICLIB_WRONG_SEEDS = {os.path.join(CORPUS, 'seed-surface-older-names.gii')}
+# Findings gifticlib's reader crashes on (text after a CDATA section) or reads
+# short (a label attribute it does not know ends that label's colours).
+GIFTICLIB_FAILS_ON = {os.path.join(CORPUS, name) for name in (
+    'finding-text-after-cdata-in-dataspace.gii', 'finding-text-after-cdata-in-name.gii',
+    'finding-label-without-blue.gii')}
 DATA = re.compile(r'(<Data>)(.*?)(</Data>)', re.S)
 IMPORTED = {'surface': 'GIFTI surface successfully imported.',
             'series': 'GIFTI time series successfully imported.',
@@ -123,7 +128,7 @@ class AgainstGifticlib(VarnelTestCase):
         for seed in sorted(glob.glob(os.path.join(CORPUS, '*.gii'))):
             copy = shutil.copy(seed, self.path('corpus_' + os.path.basename(seed)))
             if ('refused' not in compare(copy).stdout and 'external' not in seed
-                    and seed not in GIFTICLIB_WRONG_SEEDS):
+                    and seed not in GIFTICLIB_WRONG_SEEDS | GIFTICLIB_FAILS_ON):
                 files.append(copy)
         return files
 
@@ -329,6 +334,180 @@ class WhatGifticlibGotWrong(VarnelTestCase):
         self.assertStatus(result, 0)
         self.assertEqual(read_srf(self.path('u.surf.srf'))['triangles'], TETRAHEDRON_TRIANGLES)
 
+
+
+def workbench_reads(path):
+    """Whether Workbench opens the file (by its extension, as it does)."""
+    return subprocess.run(['wb_command', '-file-information', path],
+                          capture_output=True).returncode == 0
+
+
+def workbench_colours(path):
+    """key -> (red, green, blue, alpha) of the label table as Workbench reads it."""
+    out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
+                         text=True, check=True).stdout
+    table = out[out.index('Label table for ALL maps'):].split('\n', 2)[2]
+    # Workbench keeps the line ends of a name: an entry may span lines.
+    entry = re.compile(r'^ +(-?\d+) .*? +(\d+\.\d+) +(\d+\.\d+) +(\d+\.\d+) +(\d+\.\d+) *$',
+                       re.M | re.S)
+    return {int(m.group(1)): tuple(float(m.group(c)) for c in range(2, 6))
+            for m in entry.finditer(table)}
+
+
+def label_file(path, labels, meta='', inside_array=''):
+    """A label file over four vertices of keys 1, 2, 3, 1 with the Label elements given."""
+    with open(path, 'w') as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<GIFTI Version="1.0" NumberOfDataArrays="1">\n'
+                f'<MetaData>{meta}</MetaData>\n<LabelTable>{labels}</LabelTable>\n'
+                '<DataArray Intent="NIFTI_INTENT_LABEL" DataType="NIFTI_TYPE_INT32" '
+                'ArrayIndexingOrder="RowMajorOrder" Dimensionality="1" Dim0="4" '
+                f'Encoding="ASCII" Endian="LittleEndian">{inside_array}<Data>1 2 3 1</Data>'
+                '</DataArray>\n</GIFTI>\n')
+    return path
+
+
+PRETTY_STRUCTURE = ('<MD>\n  <Name>\n    <![CDATA[AnatomicalStructurePrimary]]>\n  </Name>\n'
+                    '  <Value>\n    <![CDATA[CortexLeft]]>\n  </Value>\n</MD>')
+RED = 'Red="1" Green="0" Blue="0" Alpha="1"'
+BLUE = 'Red="0" Green="0" Blue="1" Alpha="1"'
+
+# name, the Label elements (keys 1 to 3) and the image metadata of a label file.
+VALID_SHAPES = [
+    ('line ends around the CDATA sections',
+     f'<Label Key="1" {RED}>\n   <![CDATA[ Cortex one ]]>\n  </Label>'
+     f'<Label Key="2" {BLUE}>\n  plain  \n</Label><Label Key="3" {RED}><![CDATA[c]]></Label>',
+     PRETTY_STRUCTURE),
+    ('two CDATA sections, text between them',
+     f'<Label Key="1" {RED}><![CDATA[Gyrus]]> <![CDATA[one]]></Label>'
+     f'<Label Key="2" {BLUE}><![CDATA[a]]>b<![CDATA[c]]></Label>'
+     f'<Label Key="3" {RED}>x<![CDATA[y]]></Label>', ''),
+    ('no Alpha',
+     '<Label Key="1" Red="1" Green="0.2" Blue="0">a</Label>'
+     '<Label Key="2" Red="0" Green="0" Blue="1">b</Label>'
+     f'<Label Key="3" {RED} >c</Label>', ''),
+    ('some channels only',
+     '<Label Key="1" Red="0.2">a</Label><Label Key="2" Green="0" Alpha="0.6">b</Label>'
+     '<Label Key="3" Blue="0" Red="0">c</Label>', ''),
+    ('labels without colours among coloured ones',
+     f'<Label Key="1">a</Label><Label Key="2" {BLUE}>b</Label><Label Key="3">c</Label>', ''),
+]
+
+
+class AsNibabelAndWorkbenchRead(VarnelTestCase):
+    """Valid files of shapes other writers and pretty-printers make: read as the peers read them."""
+
+    def assertPatches(self, gifti, names, colours):
+        """The file imports as one patch per label, named and coloured as given."""
+        result = varnel('import', gifti)
+        self.assertStatus(result, 0)
+        self.assertEqual(result.stdout.splitlines()[-1], IMPORTED['patches'])
+        patches = read_poi(gifti[:gifti.rindex('.')] + '.poi').patches
+        self.assertEqual([p.name for p in patches], names)
+        self.assertEqual([p.color for p in patches],
+                         [tuple(int(c * 255 + 0.5) for c in rgba[:3]) for rgba in colours])
+        self.assertEqual([p.vertices for p in patches], [[0, 3], [1], [2]])
+
+    def test_label_files_of_every_valid_shape(self):
+        # Names as nibabel reads them, colours as Workbench does (nibabel leaves out a channel
+        # not given).
+        for name, labels, meta in VALID_SHAPES:
+            with self.subTest(name):
+                gifti = label_file(self.path('shape.label.gii'), labels, meta)
+                expected = nib.load(gifti).labeltable.labels
+                self.assertTrue(workbench_reads(gifti))
+                colours = workbench_colours(gifti)
+                self.assertPatches(gifti, [l.label for l in expected],
+                                   [colours[l.key] for l in expected])
+
+    def test_elements_the_format_does_not_name_are_passed_over_with_all_inside_them(self):
+        # As gifticlib reads them; nibabel reads the known elements inside, Workbench refuses
+        # the file.
+        gifti = label_file(
+            self.path('unknown.label.gii'),
+            f'<Label Key="1" {RED}>a</Label><Label Key="2" {BLUE}>b</Label>'
+            f'<Label Key="3" {RED}>c</Label><Extension><Label Key="9">z</Label></Extension>',
+            '<Provenance><Tool>x</Tool><MD><Name>n</Name><Value>v</Value></MD></Provenance>',
+            '<Statistics><Data>9 9 9 9 9</Data></Statistics>')
+        result = compare(gifti)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertFalse(workbench_reads(gifti))
+        self.assertPatches(gifti, ['a', 'b', 'c'], [(1, 0, 0), (0, 0, 1), (1, 0, 0)])
+
+    def test_alpha_and_absent_colours_as_workbench_reads_them(self):
+        # A patch has no alpha: a surface's colours show it (alpha 0 leaves a vertex blank).
+        gifti = label_file(self.path('alpha.label.gii'),
+                           '<Label Key="1" Red="1" Green="0" Blue="0">a</Label>'
+                           '<Label Key="2">b</Label><Label Key="3" Red="0" Alpha="0">c</Label>')
+        colours = workbench_colours(gifti)
+        self.assertEqual([colours[k] for k in (1, 2, 3)],
+                         [(1.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 1.0), (0.0, 1.0, 1.0, 0.0)])
+        surface = write_surface(self.path('s.surf.gii'), TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES)
+        self.assertStatus(varnel('import', '--colors', gifti, surface), 0)
+        self.assertEqual(read_srf(self.path('s.surf.srf'))['colors'],
+                         [0x3FFF0000, 0x3FFFFFFF, 0x3F000000, 0x3FFF0000])
+
+    def test_metadata_names_and_values_without_the_white_space_around_them(self):
+        maps = write_arrays(self.path('t.func.gii'), [('NIFTI_INTENT_TTEST', [1.0, 2.0, 3.0])])
+        changed_copy(maps, maps, lambda t: t.replace(
+            '<MetaData />', '<MetaData>' + PRETTY_STRUCTURE + '</MetaData>', 1).replace(
+            '<MetaData />', '<MetaData>\n <MD>\n  <Name>\n   <![CDATA[intent_p1]]>\n  </Name>\n'
+            '  <Value> 27 </Value>\n </MD>\n</MetaData>', 1))
+        expected = nib.load(maps)
+        self.assertEqual(dict(expected.darrays[0].meta), {'intent_p1': '27'})
+        self.assertEqual(dict(expected.meta), {'AnatomicalStructurePrimary': 'CortexLeft'})
+        self.assertTrue(workbench_reads(maps))
+        # The degrees of freedom come from the file: no question is asked.
+        result = varnel('import', maps)
+        self.assertStatus(result, 0)
+        self.assertIn("Found distribution parameter 1: '27.000000' of intent 'T-statistic'",
+                      result.stdout)
+        _, _, _, read = read_smp(self.path('t.func.smp'))
+        self.assertEqual(read[0]['DF1'], 27)
+
+    def test_arrays_without_values_are_read_and_refused_by_the_import_that_needs_them(self):
+        empty = np.zeros(0, dtype=np.float32)
+        kinds = {
+            'maps': ([('NIFTI_INTENT_ZSCORE', empty)],
+                     'GIFTI surface map not imported: The DataArray 1 array holds no vertices.'),
+            'series': ([('NIFTI_INTENT_TIME_SERIES', empty)] * 2,
+                       'GIFTI time series not imported: The volume 1 array holds no values.'),
+            'patches': ([('NIFTI_INTENT_LABEL', np.zeros(0, dtype=np.int32))],
+                        'GIFTI label data not imported: The label array holds no values.'),
+            'surface': ([('NIFTI_INTENT_POINTSET', np.zeros((0, 3), dtype=np.float32)),
+                         ('NIFTI_INTENT_TRIANGLE', np.zeros((0, 3), dtype=np.int32))],
+                        'GIFTI surface not imported: The point-set array holds no vertices.'),
+        }
+        surface = self.path('S.srf')
+        write_srf(surface, *tetrahedron())
+        for kind, (arrays, refusal) in kinds.items():
+            for encoding in ENCODINGS:
+                with self.subTest(kind, encoding=encoding):
+                    image = GiftiImage()
+                    for intent, data in arrays:
+                        image.add_gifti_data_array(GiftiDataArray(data, intent=intent,
+                                                                  encoding=encoding))
+                    gifti = self.path(f'{kind}_{encoding}.func.gii')
+                    nib.save(image, gifti)
+                    if kind != 'surface':
+                        self.assertTrue(workbench_reads(gifti))
+                    printed = varnel('print', gifti)
+                    self.assertStatus(printed, 0)
+                    self.assertIn('Dim0: 0\n', printed.stdout)
+                    result = varnel('import', '--surface', surface, gifti)
+                    self.assertStatus(result, 1)
+                    self.assertEqual(result.stdout.splitlines()[-1], refusal)
+                    self.assertEqual(glob.glob(self.path(f'{kind}_{encoding}.func.[!g]*')), [])
+
+    def test_a_surface_needs_triangles(self):
+        # Workbench does not open a surface without triangles either.
+        surface = write_surface(self.path('points.surf.gii'), TETRAHEDRON_POINTS,
+                                np.zeros((0, 3), dtype=np.int32), encoding='ASCII')
+        self.assertFalse(workbench_reads(surface))
+        result = varnel('import', surface)
+        self.assertStatus(result, 1)
+        self.assertEqual(result.stdout.splitlines()[-1],
+                         'GIFTI surface not imported: The triangle array holds no triangles.')
 
 if __name__ == '__main__':
     unittest.main()

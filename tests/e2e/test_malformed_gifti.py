@@ -87,8 +87,13 @@ CASES = [
      r'which take 96'),
     ('Dim0 one larger than the rows', 'ASCII', lambda t: nth_attribute(t, 1, 'Dim0', '5'),
      r'DataArray 1: 12 numbers for dimensions 5 x 3'),
-    ('triangles with Dim0 0', 'B64GZ', lambda t: nth_attribute(t, 2, 'Dim0', '0'),
-     r'DataArray 2: Dim0 is 0, so the array holds no values'),
+    ('triangles with Dim0 0 and their numbers', 'ASCII',
+     lambda t: nth_attribute(t, 2, 'Dim0', '0'),
+     r'DataArray 2: 12 numbers for dimensions 0 x 3'),
+    ('triangles with Dim0 0 and their compressed data', 'B64GZ',
+     lambda t: nth_attribute(t, 2, 'Dim0', '0'),
+     r'DataArray 2: compressed data of more than 0 bytes for dimensions 0 x 3 of '
+     r'NIFTI_TYPE_INT32'),
     ('triangles with an empty Dim0', 'ASCII', lambda t: nth_attribute(t, 2, 'Dim0', ''),
      r'DataArray 2: Dim0 "" is not a whole non-negative number'),
     ('triangles with Dim0 not a number', 'ASCII', lambda t: nth_attribute(t, 2, 'Dim0', 'NaN'),
@@ -114,7 +119,7 @@ CASES = [
 SEEN_BY_IMPORT_ONLY = {
     'GZip stream cut short', 'GZip stream with a bad checksum',
     'FLOAT64 on compressed float32 bytes', 'ASCII integer beyond 32 bits',
-    'ASCII integer with a fraction',
+    'ASCII integer with a fraction', 'triangles with Dim0 0 and their compressed data',
 }
 
 

@@ -148,7 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NotXml", gifti(pointsArray()).substr(0, 60), "line 2: unclosed token"},
         CheckCase{"UnknownRoot", "<GIFTY NumberOfDataArrays=\"0\"/>",
                   "line 1: the root element is GIFTY, not GIFTI"},
-        CheckCase{"UnknownElement", gifti("<Extra/>", 0), "line 2: unknown element Extra"},
+        CheckCase{"UnknownElementsWithKnownOnesInside",
+                  gifti("<Extra><DataArray><Data>x</Data></DataArray><MetaData/></Extra>" +
+                            pointsArray("ASCII", "0 1 2<Note>x y</Note>3 4 5"),
+                        1),
+                  ""},
+        CheckCase{"UnknownElementInsideAName",
+                  "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MD><Name>a<b>c</b></Name>"
+                  "<Value/></MD></MetaData></GIFTI>",
+                  ""},
         CheckCase{"SecondMetaData", gifti("<MetaData/>", 0),
                   "line 2: more than one MetaData in GIFTI"},
         CheckCase{"MetaDataNested", "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MetaData/>",
@@ -175,11 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
             "LabelsWithoutColours",
             gifti("<LabelTable><Label Key=\"1\">a</Label><Label Index=\"2\"/></LabelTable>", 0),
             ""},
-        CheckCase{"LabelWithoutBlue",
-                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Alpha=\"1\"/>"
-                        "</LabelTable>",
-                        0),
-                  "line 2: Label 1 gives some of Red, Green, Blue and Alpha, not all"},
         CheckCase{"LabelWithoutKey",
                   gifti("<LabelTable><Label Key=\"1\"/><Label Kye=\"2\"/></LabelTable>", 0),
                   "line 2: Label 2 has no Key"},
@@ -191,14 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "Alpha=\"1\"/></LabelTable>",
                         0),
                   "line 2: Label 1: Blue \"\" is not a number"},
-        CheckCase{"TextAfterACdataSection",
-                  gifti("<LabelTable><Label Key=\"1\"><![CDATA[a]]>\n</Label></LabelTable>", 0),
-                  "line 2: text after a CDATA section in Label"},
-        CheckCase{"LabelWithoutColourAfterAColouredOne",
-                  gifti("<LabelTable><Label Key=\"1\" Red=\"1\" Green=\"0\" Blue=\"0\" "
-                        "Alpha=\"1\"/><Label Key=\"2\"/></LabelTable>",
-                        0),
-                  "line 2: Label 2 has no colour, but Label 1 has one"},
         CheckCase{"UnknownDataType",
                   gifti(pointsArray("ASCII", "0", "DataType=\"NIFTI_TYPE_FLOAT33\"")),
                   "DataArray 1: unknown DataType \"NIFTI_TYPE_FLOAT33\""},
@@ -216,6 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                                     "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" "
                                     "Dim0=\"2\"")),
                   "DataArray 1: Dim1 is missing"},
+        CheckCase{"NoValuesInEveryEncoding",
+                  gifti(valuesArray("NIFTI_TYPE_FLOAT32", "", 0) +
+                            valuesArray("NIFTI_TYPE_INT32", " \n", 0) +
+                            pointsArray("Base64Binary", "",
+                                        "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" "
+                                        "Dim0=\"3\" Dim1=\"0\"") +
+                            pointsArray("GZipBase64Binary", base64(zlibStream("")),
+                                        "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" "
+                                        "Dim0=\"0\""),
+                        4),
+                  ""},
+        CheckCase{"NoValuesButNumbers", gifti(valuesArray("NIFTI_TYPE_FLOAT32", "1", 0)),
+                  "DataArray 1: 1 numbers for dimensions 0"},
+        CheckCase{"NoValuesAndNoCompressedStream",
+                  gifti(pointsArray("GZipBase64Binary", "",
+                                    "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" "
+                                    "Dim0=\"0\"")),
+                  "DataArray 1: compressed data cut short after 0 bytes"},
         CheckCase{"NegativeDimension",
                   gifti(pointsArray("ASCII", "0",
                                     "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" "
@@ -451,8 +464,9 @@ TEST_F(GiftiReaderValues, EveryTypeInItsOwnWidth) {
   }
 }
 
-// Texts as the file gives them, an empty one as none; label colours whatever
-// else a label carries; attributes no reader knows kept as extra ones.
+// Texts as the file gives them but for the white space around them, an empty
+// one as none; label colours whatever else a label carries; attributes no
+// reader knows kept as extra ones.
 TEST_F(GiftiReaderValues, TextsLabelsAndExtraAttributesAsGiven) {
   const std::string labels =
       "<LabelTable><Label Key=\"3\" Red=\"1\" X=\"0.5\" Green=\"0.25\" Blue=\"0\" "
@@ -471,7 +485,7 @@ TEST_F(GiftiReaderValues, TextsLabelsAndExtraAttributesAsGiven) {
   const giiLabelTable& table = image->labeltable;
   ASSERT_EQ(table.length, 2);
   EXPECT_EQ(std::vector<int>(table.key, table.key + 2), (std::vector<int>{3, 4}));
-  EXPECT_STREQ(table.label[0], " left ");
+  EXPECT_STREQ(table.label[0], "left");
   EXPECT_EQ(table.label[1], nullptr);
   ASSERT_NE(table.rgba, nullptr);
   EXPECT_EQ(std::vector<float>(table.rgba, table.rgba + 8),
@@ -482,6 +496,96 @@ TEST_F(GiftiReaderValues, TextsLabelsAndExtraAttributesAsGiven) {
   ASSERT_EQ(array.numCS, 1);
   EXPECT_STREQ(array.coordsys[0]->dataspace, "NIFTI_XFORM_UNKNOWN");
   EXPECT_EQ(array.coordsys[0]->xform[3][3], 1.0);
+}
+
+// A pretty-printed file: every piece of character data of a name joined,
+// CDATA sections and plain text alike, and the white space at its ends left out.
+TEST_F(GiftiReaderValues, NamesJoinedFromTheirPiecesAndTrimmed) {
+  const std::string text =
+      "<GIFTI NumberOfDataArrays=\"1\"><MetaData><MD>\n <Name>\n   "
+      "<![CDATA[intent_p1]]>\n  </Name>\n <Value> 27 </Value></MD><MD><Name><![CDATA[a]]>\r\n"
+      "<![CDATA[b]]></Name><Value> x <![CDATA[ y ]]> z\t</Value></MD><MD><Name>\n</Name>"
+      "<Value><![CDATA[]]></Value></MD></MetaData><LabelTable><Label Key=\"1\">\n   "
+      "<![CDATA[  Cortex one ]]>\n  </Label><Label Key=\"2\"><![CDATA[Gyrus]]> "
+      "<![CDATA[pr\xc3\xa9"
+      "central]]></Label></LabelTable>" +
+      pointsArray() + "</GIFTI>";
+  std::string spaced = text;
+  spaced.replace(spaced.find("<DataSpace>"), 11, "<DataSpace>\n  <![CDATA[");
+  spaced.replace(spaced.find("</DataSpace>"), 12, "]]>\n</DataSpace>");
+  GiftiImagePtr image = imageOf(path("pretty.gii"), spaced);
+  ASSERT_TRUE(image);
+  const giiMetaData& meta = image->meta;
+  ASSERT_EQ(meta.length, 3);
+  EXPECT_STREQ(meta.name[0], "intent_p1");
+  EXPECT_STREQ(meta.value[0], "27");
+  EXPECT_STREQ(meta.name[1], "a\nb");  // XML reads every line end as one LF
+  EXPECT_STREQ(meta.value[1], "x  y  z");
+  EXPECT_EQ(meta.name[2], nullptr);
+  EXPECT_EQ(meta.value[2], nullptr);
+  const giiLabelTable& table = image->labeltable;
+  ASSERT_EQ(table.length, 2);
+  EXPECT_STREQ(table.label[0], "Cortex one");
+  EXPECT_STREQ(table.label[1],
+               "Gyrus pr\xc3\xa9"
+               "central");
+  EXPECT_STREQ(image->darray[0]->coordsys[0]->dataspace, "NIFTI_XFORM_UNKNOWN");
+}
+
+struct ColourCase {
+  const char* name;
+  std::string labels;          // Label elements of a table
+  std::vector<float> colours;  // empty: the table has none
+};
+
+// The colours of a table as Workbench reads them: a channel a label leaves
+// out is 1, a label without any is opaque white once another has a colour.
+TEST_F(GiftiReaderValues, LabelColoursAsWorkbenchReadsThem) {
+  const ColourCase cases[] = {
+      {"no Alpha", "<Label Key=\"1\" Red=\"0.5\" Green=\"0\" Blue=\"0.25\"/>", {0.5f, 0, 0.25f, 1}},
+      {"only some channels",
+       "<Label Key=\"1\" Green=\"0\"/><Label Key=\"2\" Red=\"0\" Alpha=\"0.5\"/>",
+       {1, 0, 1, 1, 0, 1, 1, 0.5f}},
+      {"uncoloured before and after a coloured one",
+       "<Label Key=\"1\"/><Label Key=\"2\"/><Label Key=\"3\" Red=\"0\" Green=\"0\" "
+       "Blue=\"0\" Alpha=\"0\"/><Label Key=\"4\">d</Label>",
+       {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1}},
+      {"none coloured", "<Label Key=\"1\"/><Label Key=\"2\" Other=\"0\"/>", {}},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiftiImagePtr image =
+        imageOf(path("colours.gii"), gifti("<LabelTable>" + c.labels + "</LabelTable>", 0));
+    ASSERT_TRUE(image);
+    const giiLabelTable& table = image->labeltable;
+    if (c.colours.empty()) {
+      EXPECT_EQ(table.rgba, nullptr);
+      continue;
+    }
+    ASSERT_EQ(4 * static_cast<size_t>(table.length), c.colours.size());
+    ASSERT_NE(table.rgba, nullptr);
+    EXPECT_EQ(std::vector<float>(table.rgba, table.rgba + c.colours.size()), c.colours);
+  }
+}
+
+// Many labels, the colours coming in late: the colour list grows with the others.
+TEST_F(GiftiReaderValues, ColoursOfALongTable) {
+  std::string labels;
+  for (int key = 0; key < 1000; ++key) {
+    labels += "<Label Key=\"" + std::to_string(key) + "\"" +
+              (key >= 500 && key % 2 == 0 ? " Red=\"0\"" : "") + "/>";
+  }
+  GiftiImagePtr image =
+      imageOf(path("long.gii"), gifti("<LabelTable>" + labels + "</LabelTable>", 0));
+  ASSERT_TRUE(image);
+  const giiLabelTable& table = image->labeltable;
+  ASSERT_EQ(table.length, 1000);
+  ASSERT_NE(table.rgba, nullptr);
+  for (int key = 0; key < 1000; ++key) {
+    EXPECT_EQ(table.key[key], key);
+    EXPECT_EQ(table.rgba[4 * key], key >= 500 && key % 2 == 0 ? 0.0f : 1.0f) << key;
+    EXPECT_EQ(table.rgba[4 * key + 3], 1.0f) << key;
+  }
 }
 
 // Base64 groups broken up by any white space decode as the unbroken text.
