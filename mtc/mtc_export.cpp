@@ -1,8 +1,6 @@
 #include "mtc/mtc_export.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -17,7 +15,6 @@
 #include "mtc/mtc_volumes.h"
 
 namespace varnel {
-
 namespace {
 
 // gifticlib allocates its arrays before it looks at their size: volumes of no

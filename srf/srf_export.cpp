@@ -36,10 +36,6 @@ bool exportable(const SRFFile& surface) {
          !firstInvalidVertexIndex(surface.Triangles.data(), indices, nV);
 }
 
-}  // namespace
-
-namespace {
-
 // Vertices interleaved at a time when the coordinates are handed over.
 constexpr size_t kVertexPiece = 4096;
 
