@@ -56,8 +56,9 @@ inline bool runQuietly(const std::vector<std::string>& command) {
          WEXITSTATUS(status) == 0;
 }
 
-// Runs a command with its output thrown away; its wall time in seconds, or -1.
-inline double timed(const std::vector<std::string>& command) {
+// Runs a command in `folder` (when given) with its output thrown away; its
+// wall time in seconds, or -1.
+inline double timed(const std::vector<std::string>& command, const std::string& folder = "") {
   std::vector<char*> argv;
   for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -65,6 +66,7 @@ inline double timed(const std::vector<std::string>& command) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);

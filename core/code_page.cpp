@@ -85,6 +85,16 @@ std::string cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string hostTextToUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const size_t length = nextUtf8(text, at, c);
+    if (length == 0) return cp1252ToUtf8(text);
+    at += length;
+  }
+  return std::string(text);
+}
+
 bool utf8ToCp1252(std::string_view text, std::string& out) {
   std::string converted;
   converted.reserve(text.size());

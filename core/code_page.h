@@ -13,6 +13,11 @@ namespace varnel {
 // comes back from utf8ToCp1252 as it was.
 std::string cp1252ToUtf8(std::string_view text);
 
+// A text the host or one of its files holds, in UTF-8: as it is when it is
+// valid UTF-8 (a text beyond ASCII that is, was written in UTF-8, as the patch
+// import writes names the code page cannot hold), else read as Windows-1252.
+std::string hostTextToUtf8(std::string_view text);
+
 // The UTF-8 text in Windows-1252; false, `out` left as it was, when the text is
 // not valid UTF-8 or holds a character that code page has not.
 bool utf8ToCp1252(std::string_view text, std::string& out);

@@ -92,6 +92,15 @@ bool arrayValuesAsFloat(const giiDataArray& array, size_t count, const char* wha
   return ok;
 }
 
+const float* arrayFloats(const giiDataArray& array, size_t count, const char* what,
+                         std::vector<float>& values, std::string& problem) {
+  if (array.datatype == NIFTI_TYPE_FLOAT32 && enoughValues(array, count, what, problem)) {
+    return static_cast<const float*>(array.data);
+  }
+  if (!arrayValuesAsFloat(array, count, what, values, problem)) return nullptr;
+  return values.data();
+}
+
 bool arrayValuesAsInt32(const giiDataArray& array, size_t count, const char* what,
                         std::vector<int32_t>& values, std::string& problem) {
   if (!enoughValues(array, count, what, problem)) return false;

@@ -26,6 +26,12 @@ long long valuesPerRow(const giiDataArray& array);
 bool arrayValuesAsFloat(const giiDataArray& array, size_t count, const char* what,
                         std::vector<float>& values, std::string& problem);
 
+// The same where no conversion is needed: the array's own values when it
+// holds 32-bit floats and at least `count` of them, else `values` filled by
+// arrayValuesAsFloat. Null with `problem` when that refuses the array.
+const float* arrayFloats(const giiDataArray& array, size_t count, const char* what,
+                         std::vector<float>& values, std::string& problem);
+
 // The first `count` values of a checked array as 32-bit integers, in storage
 // order: integer types whose values fit, and whole-valued floats that fit.
 bool arrayValuesAsInt32(const giiDataArray& array, size_t count, const char* what,

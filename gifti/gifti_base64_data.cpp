@@ -26,6 +26,23 @@ constexpr std::array<signed char, 256> makeSextets() {
 }
 constexpr std::array<signed char, 256> kSextets = makeSextets();
 
+constexpr uint32_t kNotInGroup = 1u << 31;
+
+// For each place in a group of four, each character's sextet shifted there,
+// or kNotInGroup.
+constexpr std::array<std::array<uint32_t, 256>, 4> makePlaced() {
+  std::array<std::array<uint32_t, 256>, 4> table{};
+  for (int place = 0; place < 4; ++place) {
+    for (int c = 0; c < 256; ++c) {
+      const signed char sextet = kSextets[static_cast<size_t>(c)];
+      table[static_cast<size_t>(place)][static_cast<size_t>(c)] =
+          sextet < 0 ? kNotInGroup : static_cast<uint32_t>(sextet) << (6 * (3 - place));
+    }
+  }
+  return table;
+}
+constexpr std::array<std::array<uint32_t, 256>, 4> kPlaced = makePlaced();
+
 constexpr size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
@@ -58,40 +75,81 @@ Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::
 
 Base64DataCheck::~Base64DataCheck() = default;
 
+// Whole groups of four characters, without white space or "=", from
+// `text` into `out`: each character's sextet comes from a table that has
+// it at its place in the group, so a group takes four look-ups and one test.
+static size_t decodeGroups(const char* text, size_t groups, unsigned char* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text);
+  size_t g = 0;
+  for (; g < groups; ++g, in += 4, out += 3) {
+    const uint32_t v =
+        kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
+    if ((v & kNotInGroup) != 0) break;
+    out[0] = static_cast<unsigned char>(v >> 16);
+    out[1] = static_cast<unsigned char>(v >> 8);
+    out[2] = static_cast<unsigned char>(v);
+  }
+  return g;
+}
+
+// Whole groups from `text`, as many as fit where they go; the characters
+// taken, 0 when the first group is not a plain one.
+size_t Base64DataCheck::takeGroups(const char* text, size_t length) {
+  size_t groups = length / 4;
+  if (groups == 0) return 0;
+  if (countOnly_) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    size_t g = 0;
+    for (; g < groups; ++g, in += 4) {
+      if (((kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]]) &
+           kNotInGroup) != 0) {
+        break;
+      }
+    }
+    decoded_ += static_cast<long long>(g * 3);
+    return g * 4;
+  }
+  // Straight into the array while it has room and no piece waits before them.
+  if (!compressed_ && out_ != nullptr && pieceLength_ == 0 && out_->size() < out_->limit()) {
+    const size_t room = (out_->limit() - out_->size()) / 3;
+    if (room > 0) {
+      if (groups > room) groups = room;
+      if (!out_->reserve(groups * 3)) {
+        fail("no memory for the data");
+        return 0;
+      }
+      const size_t done = decodeGroups(text, groups, reinterpret_cast<unsigned char*>(out_->end()));
+      out_->grow(done * 3);
+      decoded_ += static_cast<long long>(done * 3);
+      return done * 4;
+    }
+  }
+  if (pieceLength_ + 3 > kPieceBytes && !flushPiece()) return 0;
+  const size_t fit = (kPieceBytes - pieceLength_) / 3;
+  if (groups > fit) groups = fit;
+  const size_t done = decodeGroups(text, groups, piece_.get() + pieceLength_);
+  pieceLength_ += done * 3;
+  decoded_ += static_cast<long long>(done * 3);
+  return done * 4;
+}
+
 bool Base64DataCheck::take(const char* text, size_t length) {
   unsigned char bytes[3];
-  const auto sextetAt = [text](size_t at) {
-    return kSextets[static_cast<unsigned char>(text[at])];
-  };
-  for (size_t i = 0; i < length; ++i) {
-    // The common case first: whole groups of four, without white space or "=".
-    if (sextets_ == 0 && !ended_ && countOnly_) {
-      const size_t from = i;
-      for (; i + 4 <= length; i += 4) {
-        if ((sextetAt(i) | sextetAt(i + 1) | sextetAt(i + 2) | sextetAt(i + 3)) < 0) break;
-      }
-      decoded_ += static_cast<long long>((i - from) / 4 * 3);
-      if (i >= length) break;
-    }
+  size_t i = 0;
+  while (i < length) {
     if (sextets_ == 0 && !ended_) {
-      for (; i + 4 <= length; i += 4) {
-        const int a = sextetAt(i), b = sextetAt(i + 1), c = sextetAt(i + 2), d = sextetAt(i + 3);
-        if ((a | b | c | d) < 0) break;
-        decoded_ += 3;
-        if (pieceLength_ + 3 > kPieceBytes && !flushPiece()) return false;
-        unsigned char* at = piece_.get() + pieceLength_;
-        at[0] = static_cast<unsigned char>(a << 2 | b >> 4);
-        at[1] = static_cast<unsigned char>(b << 4 | c >> 2);
-        at[2] = static_cast<unsigned char>(c << 6 | d);
-        pieceLength_ += 3;
+      const size_t taken = takeGroups(text + i, length - i);
+      if (!problem().empty()) return false;
+      if (taken > 0) {
+        i += taken;
+        continue;
       }
-      if (i >= length) break;
     }
-    const signed char sextet = kSextets[static_cast<unsigned char>(text[i])];
+    const signed char sextet = kSextets[static_cast<unsigned char>(text[i++])];
     if (sextet == kSpace) continue;
     if (sextet == kNotBase64) {
       return fail(formatText("a character that is not Base64 (code %d) in the data",
-                             static_cast<unsigned char>(text[i])));
+                             static_cast<unsigned char>(text[i - 1])));
     }
     if (ended_) return fail("Base64 data go on after their closing \"=\"");
     if (sextet == kPadding) {

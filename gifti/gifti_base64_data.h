@@ -27,6 +27,7 @@ class Base64DataCheck : public GiftiDataCheck {
 
  private:
   struct Inflater;
+  size_t takeGroups(const char* text, size_t length);
   bool putBytes(const unsigned char* bytes, int count);
   bool flushPiece();
   bool inflatePiece();

@@ -1,5 +1,6 @@
 #include "gifti/gifti_export_write.h"
 
+#include "core/anatomical_structures.h"
 #include "core/text_format.h"
 #include "gifti/gifti_stream_writer.h"
 #include "gifti/gifti_text.h"
@@ -9,6 +10,32 @@ namespace varnel {
 
 GiftiMetadataEntry exportedMetadata(const char* name, const std::string& value) {
   return {name, giftiCharacterData(value)};
+}
+
+bool exportedStructure(const std::string& choice, const std::string& fileName,
+                       std::string& structure) {
+  structure = choice == kStructureFromName ? structureFromFileName(fileName) : choice;
+  if (choice == kStructureFromName && structure.empty()) {
+    ktLogText(formatText("No anatomical structure in the file name of %s: written without one.",
+                         fileName.c_str()));
+  }
+  if (structure.empty() || isWorkbenchStructure(structure)) return true;
+  ktLogText(
+      formatText("The anatomical structure '%s' is not one Workbench knows.", structure.c_str()));
+  ktLogText("Export to GIfTI format did not succeed.");
+  return false;
+}
+
+void addStructureMetadata(std::vector<GiftiMetadataEntry>& metadata, const std::string& structure) {
+  if (structure.empty()) return;
+  GiftiMetadataEntry entry = exportedMetadata("AnatomicalStructurePrimary", structure);
+  for (GiftiMetadataEntry& e : metadata) {
+    if (e.name == entry.name) {
+      e.value = entry.value;
+      return;
+    }
+  }
+  metadata.push_back(entry);
 }
 
 namespace {

@@ -1,34 +1,13 @@
 #include "gifti/gifti_external_data.h"
 
 #include <cstdio>
-#include <memory>
-#include <system_error>
 
 #include "core/text_format.h"
+#include "gifti/external_data_place.h"
 
 namespace varnel {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-
-// By its wide-character name on Windows, where the narrow one is in the
-// code page and cannot name every file.
-std::FILE* openForReading(const fs::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
-
-}  // namespace
 
 std::string shownPath(const fs::path& path) {
 #ifdef _WIN32
@@ -63,60 +42,81 @@ bool externalDataPath(const std::string& giftiPath, const std::string& externalF
   return true;
 }
 
-bool checkExternalData(const fs::path& path, long long offset, long long bytes,
-                       std::string& problem) {
+namespace {
+
+// Opens the data file where it may lie; false with `problem` saying why not.
+bool openChecked(const std::string& giftiPath, const fs::path& path, OpenedExternalData& opened,
+                 std::string& problem) {
   const std::string shown = shownPath(path);
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    problem = formatText("external data file %s is missing", shown.c_str());
-    return false;
+  switch (openExternalData(giftiPath, path, opened)) {
+    case ExternalOpen::Opened:
+      return true;
+    case ExternalOpen::Missing:
+      problem = formatText("external data file %s is missing", shown.c_str());
+      break;
+    case ExternalOpen::NotRegular:
+      problem = formatText("external data file %s is not a regular file", shown.c_str());
+      break;
+    case ExternalOpen::Unreadable:
+      problem = formatText("external data file %s cannot be read", shown.c_str());
+      break;
+    case ExternalOpen::Changed:
+      problem = formatText("external data file %s changed while it was opened", shown.c_str());
+      break;
+    case ExternalOpen::Outside:
+      problem = formatText(
+          "external data file %s leads through a link to %s, outside the folder of the GIFTI "
+          "file and the git-annex objects of its work tree; it is not read",
+          shown.c_str(), shownPath(opened.leadsTo).c_str());
+      break;
   }
-  if (!fs::is_regular_file(status)) {
-    problem = formatText("external data file %s is not a regular file", shown.c_str());
-    return false;
-  }
-  const auto size = fs::file_size(path, error);
-  if (error) {
-    problem = formatText("external data file %s cannot be read", shown.c_str());
-    return false;
-  }
-  const unsigned long long have = size;
+  return false;
+}
+
+}  // namespace
+
+bool checkExternalData(const std::string& giftiPath, const fs::path& path, long long offset,
+                       long long bytes, std::string& problem) {
+  OpenedExternalData opened;
+  if (!openChecked(giftiPath, path, opened, problem)) return false;
+  const unsigned long long have = opened.size;
   const bool enough =
       have >= static_cast<unsigned long long>(offset) &&
       have - static_cast<unsigned long long>(offset) >= static_cast<unsigned long long>(bytes);
   if (!enough) {
     problem =
         formatText("external data file %s holds %llu bytes, too few for %lld from offset %lld",
-                   shown.c_str(), have, bytes, offset);
+                   shownPath(path).c_str(), have, bytes, offset);
     return false;
   }
   return true;
 }
 
-bool readExternalData(const fs::path& path, long long offset, GiftiDataBuffer& out,
-                      std::string& problem) {
-  const std::string shown = shownPath(path);
-  std::unique_ptr<std::FILE, FileCloser> file(openForReading(path));
-  bool read = file != nullptr;
+bool readExternalData(const std::string& giftiPath, const fs::path& path, long long offset,
+                      GiftiDataBuffer& out, std::string& problem) {
+  OpenedExternalData opened;
+  if (!openChecked(giftiPath, path, opened, problem)) return false;
+  std::FILE* file = opened.file.get();
+  bool read = true;
 #ifdef _WIN32
-  read = read && _fseeki64(file.get(), offset, SEEK_SET) == 0;
+  read = read && _fseeki64(file, offset, SEEK_SET) == 0;
 #else
-  read = read && fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
+  read = read && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
-  constexpr size_t kPiece = 1 << 20;
-  while (read && out.size() < out.limit()) {
-    const size_t want = out.limit() - out.size() < kPiece ? out.limit() - out.size() : kPiece;
-    if (!out.reserve(want)) {
+  // The size was checked to hold the bytes: they are read into place at once.
+  if (read && out.size() < out.limit()) {
+    if (!out.reserve(out.limit() - out.size())) {
       problem = "no memory for the data";
       return false;
     }
-    const size_t got = std::fread(out.end(), 1, want, file.get());
-    out.grow(got);
-    read = got == want;
+    while (read && out.size() < out.limit()) {
+      const size_t got = std::fread(out.end(), 1, out.limit() - out.size(), file);
+      out.grow(got);
+      read = got > 0;
+    }
   }
   if (!read) {
-    problem = formatText("external data file %s cannot be read", shown.c_str());
+    problem = formatText("external data file %s cannot be read", shownPath(path).c_str());
     return false;
   }
   return true;

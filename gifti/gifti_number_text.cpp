@@ -81,6 +81,47 @@ bool storeWhole(const GiftiNumberType& type, long long value, void* out) {
 // Beyond FLT_MAX by less than half a step still rounds to it.
 constexpr double kFloatRoundsToInfinity = 3.4028235677973366e38;
 
+// A decimal number of at most 15 digits whose power of ten is at most 22
+// either way: both are exact doubles, so their product or quotient is the
+// correctly rounded value, as from_chars gives it. False for any other text,
+// which the caller reads the long way.
+bool readShortDecimal(const char* p, const char* end, double& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  for (; p < end && isDigit(*p); ++p, ++digits)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (p < end && *p == '.') {
+    for (++p; p < end && isDigit(*p); ++p, ++digits, ++fraction) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  int exponent = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool below = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end) return false;
+    for (; p < end && isDigit(*p); ++p) {
+      if (exponent > 100) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (below) exponent = -exponent;
+  }
+  if (p != end) return false;
+  const int power = exponent - fraction;
+  if (power < -22 || power > 22) return false;
+  double value = static_cast<double>(mantissa);
+  value = power < 0 ? value / kPowers[-power] : value * kPowers[power];
+  out = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 bool readNumberOfType(const GiftiNumberType& type, const char* begin, const char* end, void* out) {
@@ -111,6 +152,14 @@ bool readNumberOfType(const GiftiNumberType& type, const char* begin, const char
     case Kind::Float32:
     case Kind::Float64: {
       double value = 0;
+      if (readShortDecimal(begin, end, value)) {
+        if (type.kind == Kind::Float64) {
+          store(value, out);
+        } else {
+          store(static_cast<float>(value), out);  // within a float's range: 15 digits, 1e22 at most
+        }
+        return true;
+      }
       const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
       if (stop != end) return false;
       if (error == std::errc::result_out_of_range) {

@@ -7,8 +7,10 @@
 
 namespace varnel {
 
-bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
-                    std::string& problem) {
+namespace {
+
+bool readImage(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
+               GiftiFileRead& read, std::string& problem) {
   quietGiftiLibrary();
   problem.clear();
   read = GiftiFileRead{};
@@ -16,11 +18,25 @@ bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::string what;
-  if (!readGiftiFile(path, depth, read, what)) {
+  const bool sound = visit != nullptr ? readGiftiFileArrayByArray(path, *visit, read, what)
+                                      : readGiftiFile(path, depth, read, what);
+  if (!sound) {
     problem = formatText("GIFTI file %s, %s", path.c_str(), what.c_str());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+                    std::string& problem) {
+  return readImage(path, depth, nullptr, read, problem);
+}
+
+bool readGiftiImageArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                                GiftiFileRead& read, std::string& problem) {
+  return readImage(path, GiftiReadDepth::Data, &visit, read, problem);
 }
 
 std::string unknownIntentLine(const std::string& path, const GiftiUnknownIntent& unknown) {

@@ -12,6 +12,10 @@ namespace varnel {
 bool readGiftiImage(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                     std::string& problem);
 
+// The same for a Data read with each array handed to `visit` and then freed.
+bool readGiftiImageArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                                GiftiFileRead& read, std::string& problem);
+
 // The log line that refuses an array whose Intent name is not known.
 std::string unknownIntentLine(const std::string& path, const GiftiUnknownIntent& unknown);
 

@@ -3,12 +3,15 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "core/text_format.h"
@@ -25,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChunkBytes = 64 * 1024;
+constexpr size_t kBufferBytes = 1 << 20;
 
 const GiftiNumberType kMatrixNumbers{GiftiNumberType::Kind::Float64, 0, 0, "NIFTI_TYPE_FLOAT64", 8};
 
@@ -57,17 +60,33 @@ char* keptText(const std::string& text) {
 // first problem; the image is built as the elements pass.
 class FileReader {
  public:
-  FileReader(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read)
-      : path_(path), depth_(depth), read_(read), parser_(XML_ParserCreate(nullptr)) {}
+  FileReader(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+             const GiftiArrayVisit* visit)
+      : path_(path),
+        depth_(depth),
+        read_(read),
+        visit_(visit),
+        parser_(XML_ParserCreate(nullptr)) {}
   ~FileReader() {
     if (parser_ != nullptr) XML_ParserFree(parser_);
   }
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
-  bool run(std::FILE* file, std::string& problem);
+  // With `plainPayloads` false expat is given every byte.
+  bool run(std::FILE* file, bool plainPayloads, std::string& problem);
+  // A decoder refused text that went to it without expat.
+  bool refusedPlainText() const { return refusedPlainText_; }
 
  private:
+  bool atPayload() const;
+  bool feed(const char* bytes, size_t length);
+  void expatFailed();
+  void countLines(const char* bytes, size_t length);
+  unsigned long lineNumber() const;
+  size_t plainTextEnd(const char* bytes, size_t length) const;
+  bool takePayload(const char* bytes, size_t length);
+
   static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     static_cast<FileReader*>(self)->start(name, attributes);
   }
@@ -99,8 +118,7 @@ class FileReader {
     XML_StopParser(parser_, XML_FALSE);
   }
   void stopAtLine(const std::string& what) {
-    stop(formatText("line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                    what.c_str()));
+    stop(formatText("line %lu: %s", lineNumber(), what.c_str()));
   }
   void stopInArray(const std::string& what) {
     stop(formatText("DataArray %lld: %s", arrays_, what.c_str()));
@@ -116,6 +134,7 @@ class FileReader {
   std::string path_;
   GiftiReadDepth depth_;
   GiftiFileRead& read_;
+  const GiftiArrayVisit* visit_;  // null: the data stay in the image
   gifti_image* image_ = nullptr;  // owned by read_
   XML_Parser parser_;
   GiftiElementStructure structure_;
@@ -138,10 +157,18 @@ class FileReader {
   std::unique_ptr<GiftiDataBuffer> buffer_;  // the decoded data of the open array
   std::unique_ptr<GiftiDataBuffer> matrix_;  // of the open MatrixData
   std::unique_ptr<GiftiDataCheck> data_;     // of the open Data or MatrixData element
+  long long fedToExpat_ = 0;                 // bytes given to expat so far
+  long long payloadAt_ = -1;                 // where the open Data element's text begins, in those
+  bool payloadOpen_ = false;                 // nothing has come since that start tag
+  unsigned long long skippedLines_ = 0;      // in the text expat was not given
+  bool afterCarriageReturn_ = false;
+  bool refusedPlainText_ = false;
+  bool decoderJudgesBytes_ = false;  // the open Data's decoder refuses all but its own characters
 };
 
 void FileReader::start(const char* name, const char** attributes) {
   if (failed_) return;
+  payloadOpen_ = false;
   std::string problem;
   if (!structure_.open(name, problem)) {
     stopAtLine(problem);
@@ -175,6 +202,8 @@ void FileReader::start(const char* name, const char** attributes) {
       break;
     case GiftiElement::Data:
       startData();
+      payloadOpen_ = true;
+      payloadAt_ = XML_GetCurrentByteIndex(parser_) + XML_GetCurrentByteCount(parser_);
       break;
     case GiftiElement::LabelTable:
       labels_.startTable();
@@ -270,7 +299,8 @@ void FileReader::startArray(const char** attributes) {
   }
   if (array_.encoding != GIFTI_ENCODING_EXTBIN || depth_ == GiftiReadDepth::Structure) return;
   if (!externalDataPath(path_, array_.externalFileName, externalPath_, problem) ||
-      !checkExternalData(externalPath_, array_.externalFileOffset, array_.byteCount, problem)) {
+      !checkExternalData(path_, externalPath_, array_.externalFileOffset, array_.byteCount,
+                         problem)) {
     stopInArray(problem);
     return;
   }
@@ -280,7 +310,7 @@ void FileReader::startArray(const char** attributes) {
 bool FileReader::readExternal() {
   buffer_ = std::make_unique<GiftiDataBuffer>(static_cast<size_t>(array_.byteCount));
   std::string problem;
-  if (!readExternalData(externalPath_, array_.externalFileOffset, *buffer_, problem)) {
+  if (!readExternalData(path_, externalPath_, array_.externalFileOffset, *buffer_, problem)) {
     stopInArray(problem);
     return false;
   }
@@ -290,6 +320,7 @@ bool FileReader::readExternal() {
 void FileReader::startData() {
   const std::string dims = "dimensions " + dimensionsText(array_);
   const std::string ofType = dims + " of " + array_.numbers.name;
+  decoderJudgesBytes_ = false;
   if (depth_ == GiftiReadDepth::Structure) return;
   GiftiDataBuffer* out = nullptr;
   if (depth_ == GiftiReadDepth::Data && array_.encoding != GIFTI_ENCODING_EXTBIN) {
@@ -298,6 +329,9 @@ void FileReader::startData() {
   }
   // A header needs no data: only what shows without decoding them is checked.
   const bool countOnly = depth_ == GiftiReadDepth::Header;
+  decoderJudgesBytes_ = array_.encoding == GIFTI_ENCODING_B64BIN ||
+                        array_.encoding == GIFTI_ENCODING_B64GZ ||
+                        (array_.encoding == GIFTI_ENCODING_ASCII && !countOnly);
   switch (array_.encoding) {
     case GIFTI_ENCODING_ASCII:
       data_ =
@@ -410,11 +444,17 @@ bool FileReader::endData(GiftiElement element) {
     gifti_swap_Nbytes(da.data, da.nvals * (nbyper / swapsize), swapsize);
     image_->swapped = 1;
   }
+  if (visit_ != nullptr && *visit_) {
+    (*visit_)(static_cast<int>(arrays_ - 1), da);
+    std::free(da.data);
+    da.data = nullptr;
+  }
   return true;
 }
 
 void FileReader::end() {
   if (failed_) return;
+  payloadOpen_ = false;
   std::string problem;
   if (structure_.skipping()) {
     structure_.close(problem);
@@ -453,6 +493,7 @@ bool holdsName(GiftiElement element) {
 
 void FileReader::text(const char* text, int length) {
   if (failed_ || length <= 0 || structure_.skipping()) return;
+  payloadOpen_ = false;
   if (structure_.depth() > 0 && holdsName(structure_.current())) {
     text_.append(text, static_cast<size_t>(length));
     return;
@@ -461,7 +502,150 @@ void FileReader::text(const char* text, int length) {
   if (!data_->take(text, static_cast<size_t>(length))) stopInArray(data_->problem());
 }
 
-bool FileReader::run(std::FILE* file, std::string& problem) {
+// Whether expat stands right after a Data start tag, in the element's text.
+bool FileReader::atPayload() const {
+  return payloadOpen_ && !failed_ && structure_.depth() > 0 &&
+         structure_.current() == GiftiElement::Data && payloadAt_ == fedToExpat_;
+}
+
+bool FileReader::feed(const char* bytes, size_t length) {
+  while (length > 0) {
+    const int piece =
+        length < static_cast<size_t>(INT_MAX / 2) ? static_cast<int>(length) : INT_MAX / 2;
+    const XML_Status status = XML_Parse(parser_, bytes, piece, XML_FALSE);
+    fedToExpat_ += piece;
+    if (failed_) return false;
+    if (status != XML_STATUS_OK) {
+      expatFailed();
+      return false;
+    }
+    bytes += piece;
+    length -= static_cast<size_t>(piece);
+  }
+  return true;
+}
+
+void FileReader::expatFailed() {
+  if (failed_) return;
+  failed_ = true;
+  problem_ = formatText("line %lu: %s", lineNumber(), XML_ErrorString(XML_GetErrorCode(parser_)));
+}
+
+int isLineBreak(char c) { return c == '\n' || c == '\r' ? 1 : 0; }
+
+// The bytes equal to `c` among `length`, eight at a time.
+size_t countOf(const char* bytes, size_t length, char c) {
+  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7fULL;
+  const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  size_t count = 0, i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    const uint64_t x = word ^ pattern;
+    // The high bit of each byte that is zero, exactly.
+    const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+    // Each flag moved to its byte's low bit; the multiplication sums the bytes.
+    count += static_cast<size_t>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+  }
+  for (; i < length; ++i) count += bytes[i] == c ? 1 : 0;
+  return count;
+}
+
+// Expat counts "\r\n", "\r" and "\n" as one line each; the lines of the text
+// it is not given are added to its count.
+void FileReader::countLines(const char* bytes, size_t length) {
+  if (length == 0) return;
+  if (std::memchr(bytes, '\r', length) == nullptr) {
+    skippedLines_ += countOf(bytes, length, '\n');
+    if (afterCarriageReturn_ && bytes[0] == '\n') --skippedLines_;
+  } else {
+    for (size_t i = 0; i < length; ++i) {
+      if (bytes[i] == '\r' || !afterCarriageReturn_) skippedLines_ += isLineBreak(bytes[i]);
+      afterCarriageReturn_ = bytes[i] == '\r';
+    }
+  }
+  afterCarriageReturn_ = bytes[length - 1] == '\r';
+}
+
+unsigned long FileReader::lineNumber() const {
+  return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_) + skippedLines_);
+}
+
+// Where the text of the payload stops being plain characters: at markup
+// ("<", "&") or at a byte expat would have to judge (controls, non-ASCII,
+// "]" which may start "]]>"). Up to there the text is exactly what expat
+// would hand over, and goes to the decoder without it. A structure read
+// passes over the text to the next markup unjudged.
+size_t FileReader::plainTextEnd(const char* bytes, size_t length) const {
+  static const auto plain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7f; ++c) table[static_cast<size_t>(c)] = true;
+    table['<'] = table['&'] = table[']'] = false;
+    table['\t'] = table['\n'] = table['\r'] = true;
+    return table;
+  }();
+  if (depth_ == GiftiReadDepth::Structure) {
+    const char* lt = static_cast<const char*>(std::memchr(bytes, '<', length));
+    return lt != nullptr ? static_cast<size_t>(lt - bytes) : length;
+  }
+  if (decoderJudgesBytes_) {
+    // The decoder refuses every byte expat would, and "]", itself.
+    const char* lt = static_cast<const char*>(std::memchr(bytes, '<', length));
+    const size_t end = lt != nullptr ? static_cast<size_t>(lt - bytes) : length;
+    const char* amp = static_cast<const char*>(std::memchr(bytes, '&', end));
+    return amp != nullptr ? static_cast<size_t>(amp - bytes) : end;
+  }
+  size_t i = 0;
+  while (i < length && plain[static_cast<unsigned char>(bytes[i])]) ++i;
+  return i;
+}
+
+bool FileReader::takePayload(const char* bytes, size_t length) {
+  if (length == 0) return true;
+  if (data_ && !data_->take(bytes, length)) {
+    // Expat may have refused a byte the decoder met first: only a read
+    // that gives expat every byte can tell which fault the file shows.
+    refusedPlainText_ = true;
+    stopInArray(data_->problem());
+    return false;
+  }
+  countLines(bytes, length);
+  return true;
+}
+
+// A Data start tag begins at `at`: "<Data" then white space, ">" or "/".
+bool isDataTag(const char* at, const char* end) {
+  static constexpr char kTag[] = "<Data";
+  constexpr size_t kLength = sizeof kTag - 1;
+  if (static_cast<size_t>(end - at) <= kLength || std::memcmp(at, kTag, kLength) != 0) {
+    return false;
+  }
+  const char next = at[kLength];
+  return next == '>' || next == '/' || isXmlSpace(next);
+}
+
+// The end of the start tag that begins at `at`, past its ">", minding
+// quoted attribute values; null when it is not within the bytes.
+const char* tagEnd(const char* at, const char* end) {
+  char quote = 0;
+  for (const char* p = at; p < end; ++p) {
+    if (quote != 0) {
+      if (*p == quote) quote = 0;
+    } else if (*p == '"' || *p == '\'') {
+      quote = *p;
+    } else if (*p == '>') {
+      return p + 1;
+    }
+  }
+  return nullptr;
+}
+
+// The file streams through one buffer. Expat parses all of it but the text
+// of Data elements: from the end of a Data start tag the plain characters go
+// to the decoder straight from the buffer, in large blocks, their lines
+// counted for expat's line numbers; at the first markup or unusual byte
+// expat takes over again.
+bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) {
   if (parser_ == nullptr) {
     problem = "no memory to read the file";
     return false;
@@ -470,37 +654,92 @@ bool FileReader::run(std::FILE* file, std::string& problem) {
   XML_SetElementHandler(parser_, onStart, onEnd);
   XML_SetCharacterDataHandler(parser_, onText);
   XML_SetEntityDeclHandler(parser_, onEntity);
-  for (;;) {
-    void* buffer = XML_GetBuffer(parser_, kChunkBytes);
-    if (buffer == nullptr) {
-      problem = "no memory to read the file";
-      return false;
-    }
-    const size_t got = std::fread(buffer, 1, kChunkBytes, file);
-    if (std::ferror(file)) {
-      problem = "the file cannot be read";
-      return false;
-    }
-    const bool last = got < static_cast<size_t>(kChunkBytes);
-    const XML_Status status = XML_ParseBuffer(parser_, static_cast<int>(got), last);
-    if (failed_) {
-      problem = problem_;
-      return false;
-    }
-    if (status != XML_STATUS_OK) {
-      problem =
-          formatText("line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                     XML_ErrorString(XML_GetErrorCode(parser_)));
-      return false;
-    }
-    if (last) return true;
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 6)
+  // The stream is cut at tag ends on purpose: each piece is to be parsed now.
+  XML_SetReparseDeferralEnabled(parser_, XML_FALSE);
+#endif
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferBytes]);
+  if (!buffer) {
+    problem = "no memory to read the file";
+    return false;
   }
+  char* const base = buffer.get();
+  size_t begin = 0, end = 0;
+  bool atEnd = false;
+  bool inPayload = false;
+  const auto failedWith = [&](const char* reading) {
+    problem = failed_ ? problem_ : reading;
+    return false;
+  };
+  for (;;) {
+    if (!atEnd && (begin > 0 || end < kBufferBytes)) {
+      // Keep the bytes not yet passed on at the front, then fill up.
+      if (begin > 0) {
+        std::memmove(base, base + begin, end - begin);
+        end -= begin;
+        begin = 0;
+      }
+      const size_t got = std::fread(base + end, 1, kBufferBytes - end, file);
+      if (std::ferror(file)) return failedWith("the file cannot be read");
+      end += got;
+      atEnd = got == 0 || std::feof(file);
+    }
+    const char* const from = base + begin;
+    const char* const to = base + end;
+    if (inPayload) {
+      const size_t plain = plainTextEnd(from, end - begin);
+      if (!takePayload(from, plain)) return failedWith("");
+      begin += plain;
+      // Stopped before the buffer's end: expat reads on from that byte.
+      if (begin < end) inPayload = false;
+    } else {
+      // Up to the next Data start tag, or to near the end of the buffer,
+      // where a tag may be cut.
+      const char* tag = from;
+      const char* stop = nullptr;
+      for (;;) {
+        tag = static_cast<const char*>(std::memchr(tag, '<', static_cast<size_t>(to - tag)));
+        if (tag == nullptr || to - tag < 6) break;
+        if (isDataTag(tag, to)) {
+          stop = tagEnd(tag, to);
+          break;
+        }
+        ++tag;
+      }
+      size_t upTo = 0;
+      if (stop != nullptr) {
+        upTo = static_cast<size_t>(stop - from);
+      } else if (atEnd) {
+        upTo = end - begin;
+      } else if (tag != nullptr && tag > from) {
+        upTo = static_cast<size_t>(tag - from);  // the tag comes whole with the next fill
+      } else if (tag == nullptr && end - begin > 5) {
+        upTo = end - begin - 5;  // "<Data" may be cut at the end
+      } else if (begin > 0 || end < kBufferBytes) {
+        upTo = 0;
+      } else {
+        upTo = end - begin;  // a tag longer than the buffer goes to expat as it is
+      }
+      if (!feed(from, upTo)) return failedWith("");
+      begin += upTo;
+      inPayload = plainPayloads && atPayload();
+    }
+    if (atEnd && begin == end) break;
+  }
+  if (XML_Parse(parser_, nullptr, 0, XML_TRUE) != XML_STATUS_OK) expatFailed();
+  if (failed_) {
+    problem = problem_;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
-                   std::string& problem) {
+namespace {
+
+bool readFile(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
+              GiftiFileRead& read, std::string& problem) {
   read = GiftiFileRead{};
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -518,13 +757,33 @@ bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead&
     return false;
   }
   bool sound = false;
+  bool again = false;
   {
-    FileReader reader(path, depth, read);
-    sound = reader.run(file, problem);
+    FileReader reader(path, depth, read, visit);
+    sound = reader.run(file, true, problem);
+    again = !sound && reader.refusedPlainText();
+  }
+  if (again) {
+    read = GiftiFileRead{};
+    std::rewind(file);
+    FileReader reader(path, depth, read, visit);
+    sound = reader.run(file, false, problem);
   }
   std::fclose(file);
   if (!sound) read = GiftiFileRead{};
   return sound;
+}
+
+}  // namespace
+
+bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+                   std::string& problem) {
+  return readFile(path, depth, nullptr, read, problem);
+}
+
+bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                               GiftiFileRead& read, std::string& problem) {
+  return readFile(path, GiftiReadDepth::Data, &visit, read, problem);
 }
 
 }  // namespace varnel

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace varnel {
 // How much of a GIFTI file a read takes into the image.
 enum class GiftiReadDepth {
   // Elements, attributes, metadata, label tables and coordinate systems; the
-  // data are passed over and external data files are not looked at.
+  // text of Data elements is passed over by a byte search for the next
+  // markup, unjudged, and external data files are not looked at.
   Structure,
   // The same, with what shows without decoding the data checked against the
   // dimensions: the count of ASCII numbers, the length of Base64 text (that
@@ -49,5 +51,15 @@ struct GiftiFileRead {
 // 642 x 3"), which the caller prefixes with the file's name.
 bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                    std::string& problem);
+
+// Called with each array of a Data read as soon as its data are in (in this
+// machine's byte order), `index` counted from 0. The data are freed when it
+// returns, so that a file is read with one array's memory: the image keeps
+// everything else, with null data.
+using GiftiArrayVisit = std::function<void(int index, const giiDataArray& array)>;
+
+// readGiftiFile at Data depth, each array's data handed to `visit` and freed.
+bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+                               GiftiFileRead& read, std::string& problem);
 
 }  // namespace varnel

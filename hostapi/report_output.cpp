@@ -30,7 +30,7 @@ bool writeInfoFile(const std::string& path, const std::string& text) {
 bool deliverReport(const std::string& text, const std::string& reportedFile, bool toFile,
                    bool toLog, LineEnds lineEnds, const char* errorLine) {
   if (toFile) {
-    if (!writeInfoFile(nameWithSuffix(reportedFile, kReportSuffix), withLineEnds(text, lineEnds))) {
+    if (!writeInfoFile(outputName(reportedFile, kReportSuffix), withLineEnds(text, lineEnds))) {
       ktLogText(errorLine);
       return false;
     }

@@ -4,6 +4,7 @@
 #include "core/file_kinds.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "kinds/export_choices.h"
 
 namespace varnel {
 
@@ -15,6 +16,7 @@ struct ExportRequest {
   bool doBinaryExport;
   bool doExportColors;
   GiftiEncoding encoding;
+  const ExportChoices& choices;
 };
 
 // What the import dispatcher hands the importer of a kind.

@@ -4,14 +4,24 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_array_checks.h"
+#include "gifti/gifti_metadata.h"
 
 namespace varnel {
 namespace {
+
+// The TR of a time course the export wrote: its "TimeStep", in milliseconds,
+// when that is a positive number a TR can hold; 0 as for any new time course.
+float timeStepOf(const gifti_image& image) {
+  const std::optional<double> step = decimalNumber(giftiMetadataValue(image.meta, "TimeStep"));
+  if (!step || *step <= 0.0 || *step > std::numeric_limits<float>::max()) return 0.0f;
+  return static_cast<float>(*step);
+}
 
 std::string volumeName(int index) { return formatText("volume %d", index + 1); }
 
@@ -64,13 +74,13 @@ bool timeCourseFromImage(const gifti_image& image, const std::string& giftiPath,
   m.VTCFileName = "<none>";
   m.PRTFileName = "<none>";
   m.HRF = 0;
-  m.TR = 0.0f;
+  m.TR = timeStepOf(image);
   m.HRFDelta = 0.0f;
   m.HRFTau = 0.0f;
   m.SegmentSize = 0;
   m.SegmentOffset = 0;
   m.HeaderFlag = 1;
-  m.FileName = nameWithSuffix(giftiPath, ".mtc");
+  m.FileName = outputName(giftiPath, ".mtc");
   const size_t perVolume = static_cast<size_t>(vertices);
   // 32-bit float arrays are taken where they stand: the image outlives the model.
   bool floats = true;

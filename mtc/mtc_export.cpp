@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -36,12 +37,14 @@ void logVolume(int i) { ktLogText(formatText("Adding mesh time course of volume:
 
 }  // namespace
 
-std::optional<GiftiOutline> timeCourseOutline(const MTCFile& m, GiftiEncoding encoding) {
+std::optional<GiftiOutline> timeCourseOutline(const MTCFile& m, GiftiEncoding encoding,
+                                              const std::string& structure) {
   if (!exportable(m)) return std::nullopt;
   for (int i = 0; i < m.NrOfVolumes; ++i) logVolume(i);
   GiftiOutline outline;
   outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion),
                       exportedMetadata("TimeStep", timeStep(m))};
+  addStructureMetadata(outline.metadata, structure);
   outline.arrayCount = static_cast<size_t>(m.NrOfVolumes);
   auto volumes = std::make_shared<MTCVolumes>(m);
   const size_t vertices = static_cast<size_t>(m.NrOfVertices);
@@ -67,15 +70,27 @@ GiftiImagePtr buildTimeCourseImage(const MTCFile& m) {
 }
 
 bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                             GiftiEncoding encoding) {
+                             GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const MTCFile model = obtainMTCFile(path, fromFile);
   if (model.NotObtained) return false;
   reportMTCHeader(model, false, true);
 
-  return writeExportedOutline(timeCourseOutline(model, encoding),
-                              nameWithSuffix(model.FileName, ".time.gii"));
+  std::string suffix = fileKind(kMTCFileType).giftiSuffix;
+  if (!choices.timeSeriesSuffix.empty()) {
+    if (!isGiftiSuffix(choices.timeSeriesSuffix)) {
+      ktLogText(formatText("The time-series suffix '%s' is no GIFTI file suffix such as .func.gii.",
+                           choices.timeSeriesSuffix.c_str()));
+      ktLogText("Export to GIfTI format did not succeed.");
+      return false;
+    }
+    suffix = choices.timeSeriesSuffix;
+  }
+  std::string structure;
+  if (!exportedStructure(choices.structure, model.FileName, structure)) return false;
+  return writeExportedOutline(timeCourseOutline(model, encoding, structure),
+                              outputName(model.FileName, suffix.c_str()));
 }
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/released_pages.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 
@@ -17,6 +18,8 @@ namespace {
 // vertex-major order, so that both sides are read and written a cache line
 // at a time.
 constexpr size_t kVertexBlock = 16;
+// The values of this many vertices are given back at a time.
+constexpr size_t kReleaseVertices = 16384;
 
 void putHostText(char (&field)[kHostMTCTextSize], const std::string& text) {
   const size_t length = std::min(std::strlen(text.c_str()), kHostMTCTextSize - 1);
@@ -124,7 +127,13 @@ MTCFile mtcFileViewOfHost(const HostMTC& record, const float* const* table) {
   return modelOfHost(record, table, false);
 }
 
-bool mtcFileToHost(const MTCFile& model) {
+bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
+  // The host's record would keep the name cut short.
+  if (model.FileName.size() >= kHostMTCTextSize) {
+    ktLogText(formatText("The MTC file name %s is longer than the %d bytes the host keeps of it.",
+                         model.FileName.c_str(), static_cast<int>(kHostMTCTextSize - 1)));
+    return false;
+  }
   HostSRF surface{};
   if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
     ktMessageBox(
@@ -169,11 +178,18 @@ bool mtcFileToHost(const MTCFile& model) {
   record.created = 1;
   record.headerFlag = model.HeaderFlag;
 
+  size_t released = 0;  // vertices whose values are given back
   for (size_t first = 0; first < vertices; first += kVertexBlock) {
     const size_t last = std::min(first + kVertexBlock, vertices);
     for (size_t v = 0; v < volumes; ++v) {
       const float* volume = mtcVolume(model, v);
       for (size_t k = first; k < last; ++k) table[k][v] = volume[k];
+    }
+    if (releaseCopied && (last - released >= kReleaseVertices || last == vertices)) {
+      for (size_t v = 0; v < volumes; ++v) {
+        releasePages(mtcVolume(model, v) + released, (last - released) * sizeof(float));
+      }
+      released = last;
     }
   }
   ktSetMTCParametersOfCurrentSRF(&record);

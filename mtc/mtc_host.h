@@ -25,8 +25,11 @@ MTCFile mtcFileViewOfHost(const HostMTC& record, const float* const* table);
 // header and values. False, with the host's surface untouched, when there is
 // no current surface or it has another number of vertices (the user is told),
 // or when the host's new time course is not of the model's size (logged).
-// Texts longer than the record's fields are cut.
-bool mtcFileToHost(const MTCFile& model);
+// Texts longer than the record's fields are cut. With `releaseCopied` the
+// pages of the model's values go back to the system as they are copied: the
+// caller reads them no more (they read as zeros), and the values are not held
+// twice over.
+bool mtcFileToHost(const MTCFile& model, bool releaseCopied = false);
 
 // The TR in whole milliseconds, cut toward zero; beyond the range of the
 // record's integer it stops at its ends, and a NaN gives 0.

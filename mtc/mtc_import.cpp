@@ -17,7 +17,8 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
     ktLogText(formatText("GIFTI time series not imported: %s", problem.c_str()));
     return false;
   }
-  if (!mtcFileToHost(model)) return false;
+  // The image is not read after the import: its values need not stay.
+  if (!mtcFileToHost(model, true)) return false;
   // The host holds the values now; the report needs only the header.
   model.Data = std::vector<float>();
   model.VolumeViews.clear();

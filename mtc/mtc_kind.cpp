@@ -11,7 +11,7 @@ bool print(const PrintRequest& r) { return printMTCHeader(r.path, r.fromFile, r.
 
 // A time course has no colours to export.
 bool exportFile(const ExportRequest& r) {
-  return exportTimeCourseToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding);
+  return exportTimeCourseToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding, r.choices);
 }
 
 bool importFile(const ImportRequest& r) {

@@ -9,7 +9,7 @@
 namespace varnel {
 
 bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, bool doExportColors,
-                   GiftiEncoding encoding) {
+                   GiftiEncoding encoding, const ExportChoices& choices) {
   const DataKind* kind = dataKind(fileTypeId);
   // GIFTI itself and unknown kinds have nothing to export.
   if (kind == nullptr || kind->exportFile == nullptr) return true;
@@ -20,7 +20,8 @@ bool exportToGifti(int fileTypeId, bool useCurrentFile, bool doBinaryExport, boo
     if (!chosen) return false;
     input = *chosen;
   }
-  return kind->exportFile({input, !useCurrentFile, doBinaryExport, doExportColors, encoding});
+  return kind->exportFile(
+      {input, !useCurrentFile, doBinaryExport, doExportColors, encoding, choices});
 }
 
 }  // namespace varnel

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
+#include "hostapi/output_folder_parameter.h"
 #include "plugin/export_dispatcher.h"
 #include "plugin/import_dispatcher.h"
 #include "plugin/plugin_texts.h"
@@ -29,6 +33,14 @@ namespace {
 constexpr size_t kCommandBufferSize = 112;
 
 bool flag(const char* name) { return ktGetIntParameter(name) != 0; }
+
+// A text parameter; empty for one the host does not know.
+std::string text(const char* name) {
+  char buffer[kCommandBufferSize] = {};
+  ktGetStringParameter(name, buffer);
+  buffer[kCommandBufferSize - 1] = '\0';
+  return buffer;
+}
 
 bool runPrint() {
   const int fileTypeId = ktGetIntParameter("FileTypeId");
@@ -59,7 +71,25 @@ bool runExport() {
                          kExportEncodingParameter, encodingParameterValues().c_str()));
     return false;
   }
-  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding);
+  // The host sends none of these; varnel does, for pipelines.
+  ExportChoices choices;
+  choices.structure = text(kStructureParameter);
+  choices.denseLabels = flag(kDenseLabelsParameter);
+  choices.timeSeriesSuffix = text(kTimeSeriesSuffixParameter);
+  return exportToGifti(fileTypeId, useCurrent, binary, colors, *encoding, choices);
+}
+
+// The folder the outputs go to; false, after saying so, when the text may
+// have been cut.
+bool readOutputFolder(std::string& folder) {
+  std::vector<char> buffer(kOutputFolderCapacity, '\0');
+  ktGetStringParameter(kOutputFolderParameter, buffer.data());
+  buffer.back() = '\0';
+  folder = buffer.data();
+  if (folder.size() <= kLongestOutputFolder) return true;
+  ktLogText(formatText("The output folder is longer than the %d bytes the plug-in takes.",
+                       static_cast<int>(kLongestOutputFolder)));
+  return false;
 }
 
 bool runCommand() {
@@ -68,6 +98,9 @@ bool runCommand() {
   ktGetStringParameter("Command", command);
   command[kCommandBufferSize - 1] = '\0';
   ktLogText(formatText("Command received: %s", command));
+  std::string folder;
+  if (!readOutputFolder(folder)) return false;
+  const OutputFolderScope outputs(folder);
   if (std::strcmp(command, "Import") == 0) return runImport();
   if (std::strcmp(command, "Export") == 0) return runExport();
   if (std::strcmp(command, "Print") == 0) return runPrint();

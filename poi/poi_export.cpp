@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/code_page.h"
@@ -32,25 +33,39 @@ int64_t totalVertices(const POIFile& pois) {
   return total;
 }
 
-std::vector<GiftiMetadataEntry> poiMetadata(const POIFile& pois) {
-  return {exportedMetadata("GIFTI plugin version", kPluginVersion),
-          exportedMetadata("Corresponding (underlying) Ardanis surface",
-                           cp1252ToUtf8(pois.FromMeshFile)),
-          exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))};
+// The image metadata of both forms, in this order, the structure last.
+std::vector<GiftiMetadataEntry> poiMetadata(const POIFile& pois, const std::string& structure) {
+  std::vector<GiftiMetadataEntry> metadata = {
+      exportedMetadata("GIFTI plugin version", kPluginVersion),
+      exportedMetadata("Corresponding (underlying) Ardanis surface",
+                       hostTextToUtf8(pois.FromMeshFile)),
+      exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))};
+  addStructureMetadata(metadata, structure);
+  return metadata;
 }
 
 float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
 
-// Entry i for patch i, named and coloured as the patch is. The host's texts
-// are in its code page, Windows-1252; GIFTI's are UTF-8.
-std::vector<GiftiLabelEntry> poiLabels(const POIFile& pois) {
-  std::vector<GiftiLabelEntry> labels(pois.Records.size());
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const POIRecord& r = pois.Records[i];
+// What Workbench names the vertices no label covers.
+constexpr const char* kNoPatchLabel = "???";
+
+// Entry i for patch i, named and coloured as the patch is; in the dense form
+// entry 0 stands for the vertices in no patch and patch i is entry i + 1. The
+// host's texts are in its code page, Windows-1252, but for names the import
+// kept in UTF-8; GIFTI's are UTF-8.
+std::vector<GiftiLabelEntry> poiLabels(const POIFile& pois, bool dense) {
+  const size_t first = dense ? 1 : 0;
+  std::vector<GiftiLabelEntry> labels(pois.Records.size() + first);
+  if (dense) {
+    labels[0].name = kNoPatchLabel;
+    std::fill_n(labels[0].rgba, 3, 1.0f);  // white and transparent
+  }
+  for (size_t i = first; i < labels.size(); ++i) {
+    const POIRecord& r = pois.Records[i - first];
     labels[i].key = static_cast<int32_t>(i);
-    labels[i].name = giftiCharacterData(cp1252ToUtf8(r.NameOfPOI));
+    labels[i].name = giftiCharacterData(hostTextToUtf8(r.NameOfPOI));
     const POIColor color = unpackPOIColor(r.ColorOfPOI);
     labels[i].rgba[0] = colorLevel(color.red);
     labels[i].rgba[1] = colorLevel(color.green);
@@ -60,14 +75,58 @@ std::vector<GiftiLabelEntry> poiLabels(const POIFile& pois) {
   return labels;
 }
 
+// The label of every vertex of the mesh: 0 in no patch, else i + 1 for the
+// first patch i that holds it. Null, with `problem` saying why, where
+// buildDensePOIImage gives null.
+std::shared_ptr<const std::vector<int32_t>> denseLabels(const POIFile& pois, int64_t& overlaps,
+                                                        std::string& problem) {
+  overlaps = 0;
+  if (totalVertices(pois) < 0) {
+    problem = "The patch lists are shorter than their counts.";
+    return nullptr;
+  }
+  const int32_t mesh = pois.NrOfMeshVertices;
+  if (mesh < 1) {
+    problem = formatText(
+        "The patches name no mesh size (NrOfMeshVertices %d): a label for every vertex needs it.",
+        mesh);
+    return nullptr;
+  }
+  for (size_t i = 0; i < pois.Records.size(); ++i) {
+    const POIRecord& r = pois.Records[i];
+    for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
+      const int32_t vertex = r.Vertices[k];
+      if (vertex < 0 || vertex >= mesh) {
+        problem = formatText("Vertex %d of patch %d lies outside the %d vertices of the mesh.",
+                             vertex, static_cast<int>(i + 1), mesh);
+        return nullptr;
+      }
+    }
+  }
+  auto labels = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(mesh), 0);
+  for (size_t i = 0; i < pois.Records.size(); ++i) {
+    const POIRecord& r = pois.Records[i];
+    for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
+      int32_t& at = (*labels)[static_cast<size_t>(r.Vertices[k])];
+      if (at == 0) {
+        at = static_cast<int32_t>(i + 1);
+      } else if (at != static_cast<int32_t>(i + 1)) {
+        ++overlaps;
+      }
+    }
+  }
+  return labels;
+}
+
 }  // namespace
 
-std::optional<GiftiOutline> poiOutline(const POIFile& pois, GiftiEncoding encoding) {
+std::optional<GiftiOutline> poiOutline(const POIFile& pois, GiftiEncoding encoding,
+                                       const std::string& structure) {
   const int64_t total = totalVertices(pois);
   if (total <= 0) return std::nullopt;
   GiftiOutline outline;
-  outline.metadata = poiMetadata(pois);
-  outline.labels = poiLabels(pois);
+  outline.metadata = poiMetadata(pois, structure);
+  outline.labels = poiLabels(pois, false);
   outline.arrayCount = 2;
   const POIFile* model = &pois;
   outline.array = [model, total, encoding](size_t index) {
@@ -105,16 +164,62 @@ GiftiImagePtr buildPOIImage(const POIFile& pois) {
   return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
+std::optional<GiftiOutline> densePOIOutline(const POIFile& pois, GiftiEncoding encoding,
+                                            int64_t& overlaps, std::string& problem,
+                                            const std::string& structure) {
+  std::shared_ptr<const std::vector<int32_t>> labels = denseLabels(pois, overlaps, problem);
+  if (!labels) return std::nullopt;
+  GiftiOutline outline;
+  outline.metadata = poiMetadata(pois, structure);
+  outline.labels = poiLabels(pois, true);
+  outline.arrayCount = 1;
+  outline.array = [labels, encoding](size_t) {
+    GiftiArrayOutline array;
+    array.intent = NIFTI_INTENT_LABEL;
+    array.datatype = NIFTI_TYPE_INT32;
+    array.numDim = 1;
+    array.dims[0] = static_cast<int64_t>(labels->size());
+    array.encoding = encoding;
+    array.values = [labels](GiftiValueSink& sink) {
+      return sink.put(labels->data(), labels->size());
+    };
+    return array;
+  };
+  return outline;
+}
+
+GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::string& problem) {
+  const std::optional<GiftiOutline> outline =
+      densePOIOutline(pois, GiftiEncoding::Ascii, overlaps, problem);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
+}
+
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                      GiftiEncoding encoding) {
+                      GiftiEncoding encoding, const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const POIFile pois = obtainPOIFile(path, fromFile);
   if (pois.NotObtained) return false;
   reportPOIHeader(pois, false, true);
 
-  return writeExportedOutline(poiOutline(pois, encoding),
-                              nameWithSuffix(pois.FileName, ".label.gii"));
+  std::string structure;
+  if (!exportedStructure(choices.structure, pois.FileName, structure)) return false;
+  std::optional<GiftiOutline> outline;
+  if (choices.denseLabels) {
+    int64_t overlaps = 0;
+    std::string problem;
+    outline = densePOIOutline(pois, encoding, overlaps, problem, structure);
+    if (!problem.empty()) ktLogText(problem);
+    if (overlaps > 0) {
+      ktLogText(
+          formatText("Vertices lie in more than one patch (%lld times): each is labelled "
+                     "with the first of them.",
+                     static_cast<long long>(overlaps)));
+    }
+  } else {
+    outline = poiOutline(pois, encoding, structure);
+  }
+  return writeExportedOutline(outline, outputName(pois.FileName, ".label.gii"));
 }
 
 }  // namespace varnel

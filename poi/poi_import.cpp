@@ -1,6 +1,9 @@
 #include "poi/poi_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_metadata.h"
 #include "hostapi/file_dialog.h"
 #include "hostapi/host_callbacks.h"
 #include "poi/gifti_poi_input.h"
@@ -24,11 +28,34 @@ struct MeshVertexCount {
   bool fromSurface = false;  // the count is a surface's, so node indices must lie below it
 };
 
-MeshVertexCount determineMeshVertexCount(bool sparse, int32_t nodeCount) {
+// The mesh size the patch export wrote into the file, when it is a whole
+// number that holds every node index; logged either way when there is one.
+std::optional<int32_t> meshVertexCountOfFile(const gifti_image& image,
+                                             const std::vector<int32_t>& nodes) {
+  const char* text = giftiMetadataValue(image.meta, "Number of mesh vertices");
+  if (text == nullptr) return std::nullopt;
+  int64_t least = 0;
+  for (int32_t node : nodes) least = std::max<int64_t>(least, int64_t{node} + 1);
+  const std::optional<double> value = decimalNumber(text);
+  if (!value || *value != std::trunc(*value) || *value < static_cast<double>(least) ||
+      *value > std::numeric_limits<int32_t>::max()) {
+    ktLogText(
+        formatText("The file's \"Number of mesh vertices\", '%s', is no count of at least "
+                   "%lld vertices.",
+                   text, static_cast<long long>(least)));
+    return std::nullopt;
+  }
+  const int32_t count = static_cast<int32_t>(*value);
+  ktLogText(formatText("Number of mesh vertices: %i, as the file's metadata gives it.", count));
+  return count;
+}
+
+MeshVertexCount determineMeshVertexCount(const gifti_image& image, const POILabelData& data) {
   ktLogText("Determine number of mesh vertices...");
-  if (!sparse) {
-    ktLogText(formatText("Number of mesh vertices equal to number of POI nodes: %i", nodeCount));
-    return {nodeCount, false};
+  if (!data.sparse) {
+    ktLogText(
+        formatText("Number of mesh vertices equal to number of POI nodes: %i", data.labelCount));
+    return {data.labelCount, false};
   }
   HostSRF current{};
   if (ktGetCurrentSRF(&current) != 0) {
@@ -49,8 +76,12 @@ MeshVertexCount determineMeshVertexCount(bool sparse, int32_t nodeCount) {
       return {surface.NrOfVertices, true};
     }
   }
+  // Neither the host nor the user knows the surface: the file may.
+  if (const std::optional<int32_t> count = meshVertexCountOfFile(image, data.nodes)) {
+    return {*count, false};
+  }
   ktLogText("Number of mesh vertices not determined.");
-  return {nodeCount, false};
+  return {data.labelCount, false};
 }
 
 // The first node index that a surface of `count` vertices does not have, if any.
@@ -76,7 +107,7 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
     return false;
   }
 
-  const MeshVertexCount mesh = determineMeshVertexCount(data.sparse, data.labelCount);
+  const MeshVertexCount mesh = determineMeshVertexCount(image, data);
   if (mesh.fromSurface) {
     if (const std::optional<int32_t> beyond = indexBeyond(data.nodes, mesh.count)) {
       ktMessageBox(formatText(
@@ -98,7 +129,7 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
   pois.NrOfMeshVertices = mesh.count;
   pois.NrOfPOIs = static_cast<int32_t>(data.patches.size());
   pois.NrOfPOIMTCs = 0;
-  pois.FileName = nameWithSuffix(path, ".poi");
+  pois.FileName = outputName(path, ".poi");
   pois.Records = std::move(data.patches);
 
   if (!writePOIFile(pois)) {

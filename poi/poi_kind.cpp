@@ -11,7 +11,7 @@ bool print(const PrintRequest& r) { return printPOIHeader(r.path, r.fromFile, r.
 
 // Patches carry their colours in the label table: there is nothing more to export.
 bool exportFile(const ExportRequest& r) {
-  return exportPOIToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding);
+  return exportPOIToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding, r.choices);
 }
 
 bool importFile(const ImportRequest& r) {

@@ -1,12 +1,11 @@
 #include "smp/distribution_parameters.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "core/text_format.h"
+#include "gifti/gifti_metadata.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
 
@@ -26,20 +25,10 @@ bool fitsDegreesOfFreedom(double value) {
   return truncated >= -2147483648.0 && truncated <= 2147483647.0;
 }
 
-// A decimal number, blanks around it allowed, read the same in every locale.
+// A decimal number that fits the degrees of freedom.
 std::optional<double> parseNumber(const char* text) {
-  if (text == nullptr) return std::nullopt;
-  const char* begin = text;
-  const char* end = text + std::strlen(text);
-  while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
-  if (begin < end && *begin == '+') ++begin;
-  double value = 0.0;
-  const std::from_chars_result result = std::from_chars(begin, end, value);
-  if (begin == end || result.ec != std::errc() || result.ptr != end ||
-      !fitsDegreesOfFreedom(value)) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = decimalNumber(text);
+  if (!value || !fitsDegreesOfFreedom(*value)) return std::nullopt;
   return value;
 }
 

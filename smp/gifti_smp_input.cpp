@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_array_checks.h"
+#include "gifti/gifti_metadata.h"
 #include "hostapi/host_smp.h"
 #include "smp/map_types.h"
 
@@ -35,22 +37,25 @@ SMPMap importedMap(int32_t mapType) {
   return map;
 }
 
-// Array i checked so that no read leaves its data, and its first
-// vertexCount values, one per vertex.
-bool mapValues(const giiDataArray* array, int i, size_t vertexCount, std::vector<float>& values,
-               std::string& problem) {
+// Array i checked so that no read leaves its data; its first vertexCount
+// values, one per vertex, where they lie when they are floats (else in
+// `values`); null with `problem` otherwise.
+const float* mapValues(const giiDataArray* array, int i, size_t vertexCount,
+                       std::vector<float>& values, std::string& problem) {
+  problem.clear();
   const std::string what = formatText("DataArray %d", i + 1);
   if (array == nullptr) {
     problem = formatText("The %s array is missing.", what.c_str());
-    return false;
+    return nullptr;
   }
-  if (!checkArrayLayout(*array, what.c_str(), problem)) return false;
+  if (!checkArrayLayout(*array, what.c_str(), problem)) return nullptr;
   if (valuesPerRow(*array) > 1) {
     problem = formatText("The %s array holds %lld values per vertex, not one.", what.c_str(),
                          valuesPerRow(*array));
-    return false;
+    return nullptr;
   }
-  return arrayValuesAsFloat(*array, vertexCount, what.c_str(), values, problem);
+  const float* got = arrayFloats(*array, vertexCount, what.c_str(), values, problem);
+  return problem.empty() ? (got != nullptr ? got : values.data()) : nullptr;
 }
 
 }  // namespace
@@ -69,7 +74,8 @@ bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath
   // The first array's length is the number of vertices; it is checked before it counts.
   const giiDataArray* first = image.darray[0];
   std::vector<float> unused;
-  if (!mapValues(first, 0, 0, unused, problem)) return false;
+  mapValues(first, 0, 0, unused, problem);
+  if (!problem.empty()) return false;
   if (first->dims[0] < 1) {
     problem = "The DataArray 1 array holds no vertices.";
     return false;
@@ -80,17 +86,43 @@ bool surfaceMapsFromGifti(const gifti_image& image, const std::string& giftiPath
   model.NrOfVertices = first->dims[0];
   model.NrOfMaps = static_cast<int16_t>(image.numDA);
   model.SurfaceFileName = std::string("untitled") + fileKind(kSRFFileType).extension;
-  model.FileName = nameWithSuffix(giftiPath, ".smp");
+  model.FileName = outputName(giftiPath, ".smp");
   model.Maps.reserve(static_cast<size_t>(image.numDA));
   const size_t vertexCount = static_cast<size_t>(model.NrOfVertices);
   for (int i = 0; i < image.numDA; ++i) {
     std::vector<float> values;
-    if (!mapValues(image.darray[i], i, vertexCount, values, problem)) return false;
+    const float* taken = mapValues(image.darray[i], i, vertexCount, values, problem);
+    if (taken == nullptr) return false;
     SMPMap map = importedMap(mapTypeOfIntent(image.darray[i]->intent));
-    map.Data.assign(std::move(values));
+    const char* name = giftiMetadataValue(image.darray[i]->meta, "Name");
+    if (name != nullptr && *name != '\0') map.MapName = name;
+    // The image's floats are borrowed: it outlives the model.
+    if (values.empty()) {
+      map.Data.borrow(taken, vertexCount);
+    } else {
+      map.Data.assign(std::move(values));
+    }
     model.Maps.push_back(std::move(map));
   }
   return true;
+}
+
+bool mapNamesToHostCodePage(std::vector<SMPMap>& maps) {
+  std::vector<std::string> converted(maps.size());
+  bool fits = true;
+  for (size_t i = 0; fits && i < maps.size(); ++i)
+    fits = utf8ToCp1252(maps[i].MapName, converted[i]);
+  for (size_t i = 0; i < maps.size(); ++i) {
+    std::string& name = maps[i].MapName;
+    if (fits) {
+      // One byte a character in the code page, so a cut there falls between two.
+      name = std::move(converted[i]);
+      if (name.size() > kSMPMaxTextLength) name.resize(kSMPMaxTextLength);
+    } else {
+      name = cutUtf8(name, kSMPMaxTextLength);
+    }
+  }
+  return fits;
 }
 
 }  // namespace varnel

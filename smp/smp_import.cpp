@@ -26,6 +26,11 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
     ktLogText(formatText("GIFTI surface map not imported: %s", problem.c_str()));
     return false;
   }
+  if (!mapNamesToHostCodePage(model.Maps)) {
+    ktLogText(
+        "Map names written in UTF-8: not every name has its characters in the host's code page "
+        "(Windows-1252).");
+  }
   // Every array is checked before the user is asked for anything.
   for (int i = 0; i < model.NrOfMaps; ++i) {
     DistributionParameters parameters;

@@ -11,7 +11,7 @@ bool print(const PrintRequest& r) { return printSMPHeader(r.path, r.fromFile, r.
 
 // Maps have no colours to export.
 bool exportFile(const ExportRequest& r) {
-  return exportSurfaceMapsToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding);
+  return exportSurfaceMapsToGifti(r.path, r.fromFile, r.doBinaryExport, r.encoding, r.choices);
 }
 
 bool importFile(const ImportRequest& r) {

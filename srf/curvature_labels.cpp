@@ -8,6 +8,7 @@
 
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "gifti/gifti_export_write.h"
 #include "gifti/gifti_outline_image.h"
 #include "gifti/gifti_stream_writer.h"
 #include "hostapi/host_callbacks.h"
@@ -93,7 +94,8 @@ std::vector<GiftiLabelEntry> labelsOf(const LabelEntries& entries) {
 
 }  // namespace
 
-std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface) {
+std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface,
+                                                  const std::string& structure) {
   const int32_t n = surface.NrOfVertices;
   const int32_t* codes = surface.VertexColors.data();
   if (n <= 0 || codes == nullptr || surface.VertexColors.size() < static_cast<size_t>(n)) {
@@ -102,6 +104,7 @@ std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface) {
   const size_t count = static_cast<size_t>(n);
   const bool direct = codes[0] >= kDirectColorBase;
   GiftiOutline outline;
+  addStructureMetadata(outline.metadata, structure);
   outline.labels =
       labelsOf(direct ? directColorEntries(surface, codes, count) : curvatureEntries(surface));
   outline.arrayCount = 1;
@@ -133,9 +136,9 @@ GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
   return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
-bool exportCurvatureColorLabels(const SRFFile& surface) {
-  const std::optional<GiftiOutline> outline = curvatureLabelOutline(surface);
-  const std::string path = nameWithSuffix(surface.FileName, kSurfaceColoursSuffix);
+bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& structure) {
+  const std::optional<GiftiOutline> outline = curvatureLabelOutline(surface, structure);
+  const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
   if (!outline || !writeGiftiOutline(*outline, path)) {
     ktLogText("Export Color Label Table to GIfTI format did not succeed.");
     return false;

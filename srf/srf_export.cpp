@@ -5,6 +5,7 @@
 
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
+#include "core/surface_metadata.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
 #include "gifti/gifti_outline_image.h"
@@ -12,7 +13,6 @@
 #include "srf/curvature_labels.h"
 #include "srf/srf_io.h"
 #include "srf/srf_report.h"
-#include "srf/surface_metadata.h"
 #include "srf/triangle_indices.h"
 
 namespace varnel {
@@ -39,7 +39,9 @@ bool exportable(const SRFFile& surface) {
 // Vertices interleaved at a time when the coordinates are handed over.
 constexpr size_t kVertexPiece = 4096;
 
-GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding) {
+// A structure given takes the place of the one the name marks.
+GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding,
+                                  const std::string& structure) {
   GiftiArrayOutline array;
   array.intent = NIFTI_INTENT_POINTSET;
   array.datatype = NIFTI_TYPE_FLOAT32;
@@ -49,7 +51,8 @@ GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding
   array.encoding = encoding;
   const std::string& name = surface.FileName;
   array.metadata = {
-      exportedMetadata("AnatomicalStructurePrimary", anatomicalStructurePrimaryFromName(name)),
+      exportedMetadata("AnatomicalStructurePrimary",
+                       structure.empty() ? anatomicalStructurePrimaryFromName(name) : structure),
       exportedMetadata("AnatomicalStructureSecondary", anatomicalStructureSecondaryFromName(name)),
       exportedMetadata("GeometricType", geometricTypeFromName(name))};
   GiftiCoordinateSystem talairach;
@@ -93,25 +96,30 @@ GiftiArrayOutline trianglesOutline(const SRFFile& surface, GiftiEncoding encodin
 
 }  // namespace
 
-std::optional<GiftiOutline> surfaceOutline(const SRFFile& surface, GiftiEncoding encoding) {
+std::optional<GiftiOutline> surfaceOutline(const SRFFile& surface, GiftiEncoding encoding,
+                                           const std::string& structure) {
   if (!exportable(surface)) return std::nullopt;
   GiftiOutline outline;
   outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion)};
+  addStructureMetadata(outline.metadata, structure);
   outline.arrayCount = 2;
   const SRFFile* model = &surface;
-  outline.array = [model, encoding](size_t index) {
-    return index == 0 ? pointSetOutline(*model, encoding) : trianglesOutline(*model, encoding);
+  outline.array = [model, encoding, structure](size_t index) {
+    return index == 0 ? pointSetOutline(*model, encoding, structure)
+                      : trianglesOutline(*model, encoding);
   };
   return outline;
 }
 
-GiftiImagePtr buildSurfaceImage(const SRFFile& surface) {
-  const std::optional<GiftiOutline> outline = surfaceOutline(surface, GiftiEncoding::Ascii);
+GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& structure) {
+  const std::optional<GiftiOutline> outline =
+      surfaceOutline(surface, GiftiEncoding::Ascii, structure);
   return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
-                          bool doExportColors, GiftiEncoding encoding) {
+                          bool doExportColors, GiftiEncoding encoding,
+                          const ExportChoices& choices) {
   // DoBinaryExport changes nothing: the encoding is asked for on its own.
   (void)doBinaryExport;
   const SRFFile surface = obtainSRFFile(path, fromFile);
@@ -120,15 +128,17 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
 
   // A surface that cannot be exported replaces neither file; otherwise the
   // label file comes first, whatever becomes of the surface file.
-  const std::optional<GiftiOutline> outline = surfaceOutline(surface, encoding);
+  std::string structure;
+  if (!exportedStructure(choices.structure, surface.FileName, structure)) return false;
+  const std::optional<GiftiOutline> outline = surfaceOutline(surface, encoding, structure);
   if (!outline) {
     ktLogText("Export to GIfTI format did not succeed.");
     return false;
   }
   bool result = true;
-  if (doExportColors) result = exportCurvatureColorLabels(surface);
+  if (doExportColors) result = exportCurvatureColorLabels(surface, structure);
 
-  if (!writeExportedOutline(outline, nameWithSuffix(surface.FileName, ".surf.gii"))) return false;
+  if (!writeExportedOutline(outline, outputName(surface.FileName, ".surf.gii"))) return false;
   return result;
 }
 

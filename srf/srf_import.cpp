@@ -40,7 +40,7 @@ void logColoring(const VertexColoring& coloring) {
 SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
                                bool reverseWinding) {
   SRFFile model;
-  model.FileName = nameWithSuffix(giftiPath, ".srf");
+  model.FileName = outputName(giftiPath, ".srf");
   model.Reserved = 0;
   model.NrOfVertices = arrays.vertexCount;
   model.NrOfTriangles = arrays.triangleCount;

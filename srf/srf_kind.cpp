@@ -10,7 +10,8 @@ namespace {
 bool print(const PrintRequest& r) { return printSRFHeader(r.path, r.fromFile, r.toFile, r.toLog); }
 
 bool exportFile(const ExportRequest& r) {
-  return exportSurfaceToGifti(r.path, r.fromFile, r.doBinaryExport, r.doExportColors, r.encoding);
+  return exportSurfaceToGifti(r.path, r.fromFile, r.doBinaryExport, r.doExportColors, r.encoding,
+                              r.choices);
 }
 
 bool importFile(const ImportRequest& r) {

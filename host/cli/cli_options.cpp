@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
@@ -83,6 +85,8 @@ bool parseHostDocument(const std::string& arg, Arguments& args, Options& o) {
     o.outputDir = args.value(arg);
   } else if (arg == "--written") {
     o.writtenFile = args.value(arg);
+  } else if (arg == "--manifest") {
+    o.manifestFile = args.value(arg);
   } else if (arg == "--jobs" || arg == "-j") {
     o.jobs = parseJobs(arg, args.value(arg));
   } else if (arg == "--surface") {
@@ -129,6 +133,16 @@ bool takeNumber(std::vector<float>& target, const std::string& option, Arguments
   return true;
 }
 
+bool takeStructure(std::string& target, const std::string& option, Arguments& args) {
+  target = args.value(option);
+  if (target != varnel::kStructureFromName && !varnel::isWorkbenchStructure(target)) {
+    throw UsageError(option + " takes " + varnel::kStructureFromName +
+                     " or a structure Workbench knows (" + varnel::workbenchStructureNames(", ") +
+                     "), not '" + target + "'");
+  }
+  return true;
+}
+
 bool takeEncoding(std::optional<varnel::GiftiEncoding>& target, const std::string& option,
                   Arguments& args) {
   const std::string word = args.value(option);
@@ -150,6 +164,9 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
       if (arg == "--colors" || arg == "--colours") return setFlag(o.exportColors, true);
       if (arg == "--binary") return setFlag(o.binary, true);
       if (arg == "--encoding") return takeEncoding(o.encoding, arg, args);
+      if (arg == "--structure") return takeStructure(o.structure, arg, args);
+      if (arg == "--dense-labels") return setFlag(o.denseLabels, true);
+      if (arg == "--workbench") return setFlag(o.workbench, true);
       return parseCurrent(arg, args, o);
     case Command::Import:
       if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);
@@ -177,7 +194,7 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
   return false;
 }
 
-void checkCommand(const Options& o) {
+void checkCommand(Options& o) {
   const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
                           o.command == Command::Import || o.command == Command::Show;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
@@ -186,7 +203,7 @@ void checkCommand(const Options& o) {
     if (!o.files.empty()) throw UsageError("--current takes no FILE");
   } else {
     if (!o.currentType.empty()) throw UsageError("--type goes with --current");
-    if (takesFiles && o.files.empty()) throw UsageError("no FILE given");
+    if (takesFiles && o.files.empty() && o.manifestFile.empty()) throw UsageError("no FILE given");
   }
   if (o.command == Command::Print && !o.toLog && !o.toFile) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
@@ -196,6 +213,12 @@ void checkCommand(const Options& o) {
       throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
+  }
+  if (!o.manifestFile.empty()) {
+    if (!takesFiles || o.command == Command::Show)
+      throw UsageError("--manifest goes with print, export and import");
+    if (o.current) throw UsageError("--manifest names FILEs, not the host's current object");
+    if (!o.files.empty()) throw UsageError("--manifest names the FILEs: give no FILE besides");
   }
   if (!o.writtenFile.empty() && !takesFiles) {
     throw UsageError("--written goes with print, export and import");
@@ -207,6 +230,13 @@ void checkCommand(const Options& o) {
     }
     // A result the host opens is the current object of the files after it.
     if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
+  }
+  if (o.workbench) {
+    // A structure given stands; "auto" takes each file's from its name.
+    if (o.structure.empty()) o.structure = varnel::kStructureFromName;
+    o.denseLabels = true;
+    if (!o.encoding) o.encoding = varnel::GiftiEncoding::GZipBase64Binary;
+    o.timeSeriesSuffix = varnel::kWorkbenchMetricSuffix;
   }
   if (o.command == Command::Exec && o.assignments.empty()) {
     throw UsageError("exec needs at least one NAME=VALUE");

@@ -32,6 +32,8 @@ struct Options {
   std::vector<std::string> files;
   // print, export, import: where the outputs go; empty: beside each input
   std::string outputDir;
+  // print, export, import: the inputs and their partners, a row each
+  std::string manifestFile;
 
   // print
   bool toFile = false;
@@ -41,6 +43,10 @@ struct Options {
   bool binary = false;
   // unset: the parameter is not set, as the host's dialog leaves it
   std::optional<varnel::GiftiEncoding> encoding;
+  std::string structure;  // a structure Workbench knows, or "auto"; empty: none
+  bool denseLabels = false;
+  std::string timeSeriesSuffix;  // empty: the plug-in's own
+  bool workbench = false;        // the form Workbench opens as it is
   // print and export
   bool current = false;
   std::string currentType;  // srf, mtc, smp or poi

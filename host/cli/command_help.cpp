@@ -32,6 +32,11 @@ const char* const kOutputOptions =
   --written LIST        write LIST, one JSON line per FILE: "input", "status"
                         ("ok" or "failed"), "reason" of a failure, and
                         "written", the files its run made
+  --manifest FILE.tsv   take the FILEs from the rows of a tab-separated table, each
+                        with partners of its own: its first line names the
+                        columns input, surface, mesh, colors and df (the last
+                        three for import); an empty cell gives none, a bad row
+                        fails with a line naming it
   --jobs N, -j N        run up to N FILEs at once, each in a worker process of
                         its own (0: one per processor varnel may use); the log
                         of each FILE stays whole and in the order given
@@ -65,7 +70,7 @@ fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
-Stopped by Ctrl-C or a signal, varnel leaves no link or unfinished file
+Stopped by Ctrl-C or a signal, varnel leaves no unfinished file
 behind. On a terminal, a run that lasts shows the file it writes on standard
 error.
 )";
@@ -107,6 +112,16 @@ Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
                         the encoding of the values, also named ASCII,
                         Base64Binary or GZipBase64Binary (default ascii); a
                         surface's colours keep Base64Binary
+  --structure NAME|auto write NAME (CortexLeft, CortexRight, Cerebellum, ... as
+                        Workbench names them) as every output's anatomical
+                        structure; auto: the one each FILE's name marks (_LH,
+                        _RH, hemi-L, hemi-R, lh., rh.), a FILE without one named
+                        on standard error and exported without
+  --dense-labels        write patches as one label per vertex of their mesh,
+                        key 0 for vertices in no patch, as label tools take them
+  --workbench           the form Workbench opens as it is: --structure auto (or
+                        the NAME given), --dense-labels, --encoding gzip (or
+                        the one given), and time courses as NAME.func.gii
 )",
      true, true},
     {Command::Import, "import",

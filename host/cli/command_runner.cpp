@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
 #include "core/text_format.h"
 #include "gifti/gifti_encoding.h"
@@ -28,6 +29,7 @@
 #include "host/cli/host_documents.h"
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
+#include "host/cli/manifest.h"
 #include "host/cli/output_folder.h"
 #include "host/cli/parallel_batch.h"
 #include "host/cli/planned_outputs.h"
@@ -35,6 +37,8 @@
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
+#include "hostapi/output_folder_parameter.h"
+#include "kinds/export_choices.h"
 
 namespace varnel_cli {
 namespace {
@@ -80,18 +84,8 @@ void openHostDocuments(const Options& o) {
 // The distinct intents of a GIFTI file's arrays, by name, in file order; an
 // Intent name gifticlib does not know as the file gives it.
 std::vector<std::string> intentNames(const std::string& path) {
-  std::vector<std::string> names;
-  varnel::GiftiFileRead read;
-  std::string problem;
-  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Structure, read, problem)) return names;
-  for (int i = 0; i < read.image->numDA; ++i) {
-    std::string name = gifti_intent_to_string(read.image->darray[i]->intent);
-    for (const varnel::GiftiUnknownIntent& unknown : read.unknownIntents) {
-      if (unknown.array == i) name = unknown.name;
-    }
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  }
-  return names;
+  const varnel::GiftiSkim* skim = giftiSkimOf(path);
+  return skim != nullptr ? skim->intents : std::vector<std::string>();
 }
 
 bool standardInputIsTerminal() {
@@ -130,7 +124,8 @@ struct FileRun {
 
 class Session {
  public:
-  Session(const Options& options, LoadedPlugin& plugin) : o_(options), plugin_(plugin) {}
+  Session(const Options& options, LoadedPlugin& plugin, const Manifest* manifest)
+      : o_(options), plugin_(plugin), manifest_(manifest) {}
 
   int run() {
     switch (o_.command) {
@@ -146,10 +141,15 @@ class Session {
                          },
                          nullptr});
       case Command::Export:
-        if (o_.current) return runCurrent(&Session::setExportParameters);
+        if (o_.current) {
+          tellWithoutStructure(currentDocument());
+          return runCurrent(&Session::setExportParameters);
+        }
         return runFiles({"converted",
-                         [](const std::string& file, std::string& problem) {
-                           return printOrExportType(file, false, problem);
+                         [this](const std::string& file, std::string& problem) {
+                           const int type = printOrExportType(file, false, problem);
+                           if (problem.empty()) tellWithoutStructure(file);
+                           return type;
                          },
                          [this](int type, const std::vector<std::string>& answers) {
                            setExportParameters(type);
@@ -191,6 +191,20 @@ class Session {
       ardanis::setIntParameter(varnel::kExportEncodingParameter,
                                varnel::parameterOfEncoding(*o_.encoding));
     }
+    // Parameters the host never sends: set only when asked for.
+    if (!o_.structure.empty())
+      ardanis::setStringParameter(varnel::kStructureParameter, o_.structure);
+    if (o_.denseLabels) ardanis::setIntParameter(varnel::kDenseLabelsParameter, 1);
+    if (!o_.timeSeriesSuffix.empty())
+      ardanis::setStringParameter(varnel::kTimeSeriesSuffixParameter, o_.timeSeriesSuffix);
+  }
+
+  // With --structure auto, a FILE whose name marks no structure is named.
+  void tellWithoutStructure(const std::string& file) const {
+    if (o_.structure != varnel::kStructureFromName || file.empty()) return;
+    if (!varnel::structureFromFileName(file).empty()) return;
+    std::cerr << "varnel: " << file
+              << ": no anatomical structure in its name: exported without one\n";
   }
 
   // Whether a run writes beside the path it is given.
@@ -207,7 +221,7 @@ class Session {
   int runOnce(const std::string& what, const std::string& document) {
     FileOutcomes outcomes("done");
     std::optional<OutputWatch> watch;
-    if (!document.empty()) watch.emplace(document);
+    if (!document.empty()) watch.emplace(document, "");
     FileRecord record;
     record.input = document.empty() ? what : document;
     takeRunTexts();
@@ -254,19 +268,62 @@ class Session {
 
   // What the command line gives besides the FILE for the dialogs of a run:
   // the colours file and the mesh of an import, in the order they are asked.
-  std::vector<std::string> extraDialogPaths() const {
+  std::vector<std::string> extraDialogPaths(size_t index) const {
     std::vector<std::string> paths;
     if (o_.command != Command::Import) return paths;
-    if (!o_.colorsFile.empty()) paths.push_back(o_.colorsFile);
-    if (!o_.meshFile.empty()) paths.push_back(o_.meshFile);
+    if (!colorsFileOf(index).empty()) paths.push_back(colorsFileOf(index));
+    if (!meshFileOf(index).empty()) paths.push_back(meshFileOf(index));
     return paths;
+  }
+
+  // The partners of the `index`th FILE: its manifest row's where the manifest
+  // has their column, else the command line's.
+  const ManifestRow* rowOf(size_t index) const {
+    return manifest_ != nullptr ? &manifest_->rows[index] : nullptr;
+  }
+  bool rowGives(const char* column) const { return manifest_ != nullptr && manifest_->has(column); }
+  const std::string& colorsFileOf(size_t index) const {
+    return rowGives("colors") ? rowOf(index)->colors : o_.colorsFile;
+  }
+  const std::string& meshFileOf(size_t index) const {
+    return rowGives("mesh") ? rowOf(index)->mesh : o_.meshFile;
+  }
+  const std::vector<float>& dfAnswersOf(size_t index) const {
+    return rowGives("df") ? rowOf(index)->df : o_.dfAnswers;
+  }
+
+  // Why a manifest row cannot run, said with its name; empty when it can.
+  std::string rowProblem(size_t index) const {
+    const ManifestRow* row = rowOf(index);
+    if (row == nullptr) return "";
+    std::string problem = row->problem;
+    const std::string srf = varnel::fileKind(varnel::kSRFFileType).extension;
+    const std::string gii = varnel::fileKind(varnel::kGiftiFileType).extension;
+    if (problem.empty() && !row->surface.empty()) problem = dialogFileProblem(row->surface, srf);
+    if (problem.empty() && !row->mesh.empty()) problem = dialogFileProblem(row->mesh, srf);
+    if (problem.empty() && !row->colors.empty()) problem = dialogFileProblem(row->colors, gii);
+    return problem.empty() ? "" : manifest_->rowName(*row) + ": " + problem;
+  }
+
+  // The host's current surface for the `index`th FILE, when the manifest has
+  // a surface column: the row's, or none; false with `problem` when it cannot
+  // be opened.
+  bool openRowSurface(size_t index, std::string& problem) const {
+    if (!rowGives("surface")) return true;
+    const ManifestRow& row = *rowOf(index);
+    ardanis::closeSurface();
+    if (row.surface.empty()) return true;
+    std::string error;
+    if (ardanis::openSurface(row.surface, error)) return true;
+    problem = manifest_->rowName(row) + ": cannot open the surface " + row.surface + ": " + error;
+    return false;
   }
 
   // Before the first run: the kind of every FILE, its outputs, and why one is
   // not run (the host would not take it, or it would write what another writes).
   struct PlannedRun {
     int type = 0;
-    std::string handed;  // the path the plug-in is handed, before any handover
+    std::string writeFolder;  // where its outputs go; empty when it is refused
     std::vector<std::string> outputs;
     std::string refusal;  // said as it is
     std::string failure;  // said as the FILE's failure
@@ -274,23 +331,20 @@ class Session {
   std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
     std::vector<PlannedRun> runs(o_.files.size());
     OutputClaims claims;
-    std::map<std::string, std::string> standIns;  // in the output folder, and whose
     for (size_t i = 0; i < o_.files.size(); ++i) {
       const std::string& file = o_.files[i];
       PlannedRun& run = runs[i];
-      run.type = how.check(file, run.refusal);
+      run.refusal = rowProblem(i);
       if (!run.refusal.empty()) continue;
-      run.handed = folder != nullptr ? folder->pathFor(file) : file;
-      if (folder != nullptr) {
-        auto [taken, fresh] = standIns.emplace(run.handed, file);
-        std::error_code error;
-        if (!fresh && !std::filesystem::equivalent(taken->second, file, error)) {
-          run.refusal = file + " has the name of " + taken->second +
-                        ", whose outputs it would replace in " + o_.outputDir;
-          continue;
-        }
+      run.type = how.check(file, run.refusal);
+      if (!run.refusal.empty()) {
+        if (manifest_ != nullptr) run.refusal = manifest_->rowName(*rowOf(i)) + ": " + run.refusal;
+        continue;
       }
-      run.outputs = plannedOutputs(o_, run.type, file, run.handed);
+      const std::string outputFolder = folder != nullptr ? folder->given() : "";
+      run.writeFolder =
+          outputFolder.empty() ? std::filesystem::path(file).parent_path().string() : outputFolder;
+      run.outputs = plannedOutputs(o_, run.type, file, outputFolder);
       for (const std::string& output : run.outputs) {
         run.failure = outputNameProblem(output);
         if (!run.failure.empty()) break;
@@ -318,29 +372,33 @@ class Session {
       return record;
     }
     std::string problem;
-    std::string path = file;
-    if (folder != nullptr) {
-      path = folder->standIn(file, giftiInput(run.type), problem);
-      if (path.empty()) return refuse(problem);
-    }
-    std::vector<std::string> dialogPaths = {path};
-    for (const std::string& extra : extraDialogPaths()) dialogPaths.push_back(extra);
+    std::vector<std::string> dialogPaths = {file};
+    for (const std::string& extra : extraDialogPaths(index)) dialogPaths.push_back(extra);
     Handover handover;
-    if (!handOver(dialogPaths, handover, problem)) {
-      if (folder != nullptr) folder->clear();
+    if (!handOver(dialogPaths, handover, problem) || !openRowSurface(index, problem)) {
       return refuse(problem);
     }
-    if (writes()) claimFolder(std::filesystem::path(path).parent_path());
-    const OutputWatch watch(path);
+    if (writes()) claimFolder(run.writeFolder);
+    // From another working folder the output folder is named whole.
+    std::string outputFolder;
+    if (folder != nullptr) {
+      outputFolder = handover.folder.empty() ? folder->given() : folder->absolute();
+    }
+    const OutputWatch watch(file, folder != nullptr ? folder->given() : "");
     takeRunTexts();
     setCurrentFile(file);
     std::vector<ShownPath> shown = {{handover.paths[0], file, false}};
     for (size_t k = 1; k < dialogPaths.size(); ++k)
       shown.push_back({handover.paths[k], dialogPaths[k], false});
-    if (!handover.folder.empty()) shown.push_back({handover.paths[0], path, true});
+    if (!handover.folder.empty()) shown.push_back({handover.paths[0], file, true});
+    if (folder != nullptr && outputFolder != folder->given())
+      shown.push_back({outputFolder, folder->given(), false, true});
     setShownPaths(shown);
     questionWithoutTerminal_ = false;
+    runIndex_ = index;
     how.prepare(run.type, handover.paths);
+    if (!outputFolder.empty())
+      ardanis::setStringParameter(varnel::kOutputFolderParameter, outputFolder);
     progress.startRun(file, index + 1, o_.files.size());
     bool ok = false;
     {
@@ -348,7 +406,6 @@ class Session {
       ok = execute();
     }
     progress.endRun();
-    if (folder != nullptr) folder->clear();
     const std::vector<std::string> texts = takeRunTexts();
     setCurrentFile("");
     setShownPaths({});
@@ -370,10 +427,13 @@ class Session {
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
+    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
+    // A parallel batch skims its inputs in parallel too; planning, where
+    // collisions are caught, waits for every skim before anything is written.
+    if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
     const std::vector<PlannedRun> runs = plan(how, inFolder);
     std::vector<std::string> records;
     ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    const size_t workers = batchWorkers(o_.jobs, o_.files.size());
     if (workers > 1) {
       runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
     } else {
@@ -397,16 +457,13 @@ class Session {
     batch.plan = [&](size_t index) {
       const PlannedRun& run = runs[index];
       BatchFile planned;
-      if (run.handed.empty()) return planned;
+      if (!run.refusal.empty()) return planned;
       std::error_code error;
       planned.writeFolder =
-          std::filesystem::absolute(run.handed, error).parent_path().lexically_normal().string();
+          std::filesystem::absolute(run.writeFolder.empty() ? "." : run.writeFolder, error)
+              .lexically_normal()
+              .string();
       if (!run.failure.empty()) return planned;
-      // Two inputs whose GIFTI files name one data file link it by one name.
-      if (folder != nullptr) {
-        for (const std::string& name : folder->linkNames(o_.files[index], giftiInput(run.type)))
-          planned.holds.push_back("\n" + name);
-      }
       for (const std::string& output : run.outputs) {
         planned.holds.push_back(
             std::filesystem::absolute(output, error).lexically_normal().string());
@@ -467,8 +524,9 @@ class Session {
 
   // Every file gets the same --df answers, from the first; with none left the
   // terminal is asked, when there is one, but never by a worker of a batch.
-  void answerQuestionsOfOneFile() {
-    auto answers = std::make_shared<std::deque<float>>(o_.dfAnswers.begin(), o_.dfAnswers.end());
+  void answerQuestionsOfOneFile(size_t index) {
+    const std::vector<float>& given = dfAnswersOf(index);
+    auto answers = std::make_shared<std::deque<float>>(given.begin(), given.end());
     ardanis::setFloatInputFallback(
         [this, answers](const std::string& prompt) -> std::optional<float> {
           if (!answers->empty()) {
@@ -497,9 +555,10 @@ class Session {
                        ardanis::setIntParameter("PrintToLogtab", o_.report ? 1 : 0);
                        ardanis::setIntParameter("OpenInARKT", o_.open ? 1 : 0);
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
-                       ardanis::setIntParameter("AddColorsFile", o_.colorsFile.empty() ? 0 : 1);
+                       ardanis::setIntParameter("AddColorsFile",
+                                                colorsFileOf(runIndex_).empty() ? 0 : 1);
                        for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
-                       answerQuestionsOfOneFile();
+                       answerQuestionsOfOneFile(runIndex_);
                      },
                      [this] {
                        if (o_.open) openResult();
@@ -542,6 +601,9 @@ class Session {
   // Whether standard input was a terminal when the command began.
   const bool terminal_ = standardInputIsTerminal();
   bool inWorker_ = false;
+  const Manifest* manifest_;
+  // The FILE a run is prepared for.
+  size_t runIndex_ = 0;
   bool questionWithoutTerminal_ = false;
 };
 
@@ -549,7 +611,13 @@ class Session {
 
 int runCommand(const Options& options, LoadedPlugin& plugin) {
   openHostDocuments(options);
-  return Session(options, plugin).run();
+  if (options.manifestFile.empty()) return Session(options, plugin, nullptr).run();
+  const Manifest manifest = readManifest(options);
+  Options rows = options;
+  for (const ManifestRow& row : manifest.rows) {
+    rows.files.push_back(row.input.empty() ? manifest.rowName(row) : row.input);
+  }
+  return Session(rows, plugin, &manifest).run();
 }
 
 }  // namespace varnel_cli

@@ -25,6 +25,7 @@ const std::vector<FailureText>& failureTexts() {
       {"Can not execute this plugin - Ardanis KT version 2.2 or higher required.",
        ReasonRank::Specific},
       {"Varnel: the command stopped on an internal error: *", ReasonRank::Specific},
+      {"The output folder is longer than the * bytes the plug-in takes.", ReasonRank::Specific},
       {"No * was selected. Procedure finished.", ReasonRank::Specific},
       // Reading the host's files and objects.
       {"SRF file version is not supported", ReasonRank::Specific},
@@ -53,6 +54,13 @@ const std::vector<FailureText>& failureTexts() {
       // Export.
       {"Export to GIfTI format did not succeed.", ReasonRank::Closing},
       {"Export Color Label Table to GIfTI format did not succeed.", ReasonRank::Closing},
+      {"The anatomical structure '*' is not one Workbench knows.", ReasonRank::Specific},
+      {"The time-series suffix '*' is no GIFTI file suffix such as .func.gii.",
+       ReasonRank::Specific},
+      {"The patch lists are shorter than their counts.", ReasonRank::Specific},
+      {"The patches name no mesh size (NrOfMeshVertices *): a label for every vertex needs it.",
+       ReasonRank::Specific},
+      {"Vertex * of patch * lies outside the * vertices of the mesh.", ReasonRank::Specific},
       // Import.
       {"GIFTI file *, *", ReasonRank::Specific},
       {"The GIFTI file * could not be read.", ReasonRank::Reading},
@@ -88,6 +96,8 @@ const std::vector<FailureText>& failureTexts() {
        ReasonRank::Specific},
       {"SRF file not saved: *", ReasonRank::Closing},
       {"MTC file not saved: *", ReasonRank::Closing},
+      {"The MTC file name * is longer than the * bytes the host keeps of it.",
+       ReasonRank::Specific},
       {"SMP file not saved: *", ReasonRank::Closing},
       {"POI file not saved: *", ReasonRank::Closing},
       // Header reports.

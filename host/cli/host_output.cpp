@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/code_page.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
@@ -44,6 +45,10 @@ bool endsPath(const std::string& text, size_t at) {
   return text[at] == '.' && (at + 1 == text.size() || std::strchr(" \t\n\r", text[at + 1]));
 }
 
+bool endsFolder(const std::string& text, size_t at) {
+  return at < text.size() && (text[at] == '/' || text[at] == '\\');
+}
+
 // The stem is followed by the suffix of an output: ".surf.gii", "_info.txt".
 bool endsStem(const std::string& text, size_t at) {
   return at < text.size() && (text[at] == '.' || text[at] == '_');
@@ -81,7 +86,7 @@ void keep(const std::string& text) {
 std::string shownText(const std::string& text) {
   std::string shown = text;
   for (const ShownPath& path : shownPaths) {
-    shown = replaced(shown, path.handed, path.shown, endsPath);
+    shown = replaced(shown, path.handed, path.shown, path.folder ? endsFolder : endsPath);
     if (path.stem) {
       shown =
           replaced(shown, withoutExtension(path.handed), withoutExtension(path.shown), endsStem);
@@ -90,14 +95,30 @@ std::string shownText(const std::string& text) {
   return shown;
 }
 
+namespace {
+
+// The host's texts are in its code page, but for what came in UTF-8 (paths,
+// names the patch import kept): each line in UTF-8 for the terminal.
+std::string inUtf8(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    out += varnel::hostTextToUtf8(std::string_view(text).substr(start, end - start)) + '\n';
+    start = end + 1;
+  }
+  return out + varnel::hostTextToUtf8(std::string_view(text).substr(start));
+}
+
+}  // namespace
+
 void showHostOutput(bool quiet) {
   ardanis::setLogListener([quiet](const std::string& text) {
-    const std::string shown = shownText(text);
+    const std::string shown = inUtf8(shownText(text));
     keep(shown);
     if (!quiet) std::cout << shown << std::endl;
   });
   ardanis::setMessageListener([](const std::string& text) {
-    const std::string shown = shownText(text);
+    const std::string shown = inUtf8(shownText(text));
     keep(shown);
     std::cerr << "varnel: " << (currentFile.empty() ? "" : currentFile + ": ")
               << "message: " << shown << std::endl;

@@ -12,11 +12,13 @@ void showHostOutput(bool quiet);
 
 // A path the plug-in was handed and the one the user gave for it. With
 // `stem`, the path without its extension stands for the user's too, so that
-// the outputs named after it are shown where they are.
+// the outputs named after it are shown where they are. With `folder`, the
+// path is a folder, shown as the user's before the names in it.
 struct ShownPath {
   std::string handed;
   std::string shown;
   bool stem = false;
+  bool folder = false;
 };
 // The paths of the run that starts; texts show them as the user gave them.
 void setShownPaths(std::vector<ShownPath> paths);

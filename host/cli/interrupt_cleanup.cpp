@@ -32,11 +32,10 @@ namespace {
 // A path to remove when the run is interrupted. Entries are made whole
 // before they are published and never freed, so a signal handler can walk
 // the list at any moment; one that is no longer needed is switched off.
-enum class EntryKind { Link, Registry, Lock };
+enum class EntryKind { Registry, Lock };
 struct Entry {
   EntryKind kind;
-  char* path;      // absolute
-  char* linkText;  // a link's expected text, or null for any link
+  char* path;  // absolute
   std::atomic<bool> active{true};
   Entry* next = nullptr;
 #ifdef _WIN32
@@ -52,9 +51,8 @@ char* copyText(const std::string& text) {
   return copy;
 }
 
-Entry* addEntry(EntryKind kind, const fs::path& path, const std::string& linkText = "") {
-  auto* entry =
-      new Entry{kind, copyText(path.string()), linkText.empty() ? nullptr : copyText(linkText)};
+Entry* addEntry(EntryKind kind, const fs::path& path) {
+  auto* entry = new Entry{kind, copyText(path.string())};
   entry->next = entries.load();
   while (!entries.compare_exchange_weak(entry->next, entry)) {
   }
@@ -84,25 +82,12 @@ bool ownTemporary(const char* path) { return namedWith(path, ownPrefix, ownPrefi
 // Everything below runs in a signal handler (or, on Windows, with the other
 // threads stopped): system calls only, no allocation.
 #ifdef _WIN32
-bool isLink(const char* path, const char*) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
 // False when the file is still there.
 bool removePath(const char* path) {
   return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND ||
          GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 #else
-bool isLink(const char* path, const char* expected) {
-  struct stat status;
-  if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return false;
-  if (expected == nullptr) return true;
-  char text[4096];
-  const ssize_t length = readlink(path, text, sizeof text);
-  return length >= 0 && static_cast<size_t>(length) == std::strlen(expected) &&
-         std::memcmp(text, expected, static_cast<size_t>(length)) == 0;
-}
 // False when the file is still there.
 bool removePath(const char* path) { return unlink(path) == 0 || errno == ENOENT; }
 #endif
@@ -161,13 +146,11 @@ void removeEntries(EntryKind kind) {
     const HANDLE handle = e->handle.exchange(INVALID_HANDLE_VALUE);
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 #endif
-    if ((kind != EntryKind::Link || isLink(e->path, e->linkText)) && !removePath(e->path))
-      somethingKept = true;
+    if (!removePath(e->path)) somethingKept = true;
   }
 }
 
 void removeRunFilesNow() {
-  removeEntries(EntryKind::Link);
   if (registry != nullptr) removeRegisteredTemporaries(registry->path, ownPrefix, ownPrefixLength);
   removeEntries(EntryKind::Registry);
   if (!somethingKept) removeEntries(EntryKind::Lock);
@@ -251,17 +234,8 @@ struct Claimed {
   Entry* entry;
 };
 std::map<fs::path, Claimed> claimed;
-std::map<fs::path, std::pair<Entry*, Entry*>> links;  // at -> (outer, inner)
-unsigned linkCounter = 0;
 
-std::string linkTextOf(const fs::path& at) {
-  std::error_code error;
-  const fs::path text = fs::read_symlink(at, error);
-  return error ? std::string() : text.string();
-}
-
-// What runs of this machine left in a folder: their files, and the links of
-// theirs that point at them, by run.
+// What runs of this machine left in a folder: their files, by run.
 std::map<long, std::vector<fs::path>> leftoversByRun(const fs::path& folder) {
   std::map<long, std::vector<fs::path>> found;
   std::error_code error;
@@ -269,17 +243,8 @@ std::map<long, std::vector<fs::path>> leftoversByRun(const fs::path& folder) {
     const fs::path& path = it->path();
     const std::string name = path.filename().string();
     varnel::RunFileOwner owner;
-    if (varnel::runFileOwner(name, owner)) {
-      if (owner.host == varnel::runHostName()) found[owner.pid].push_back(path);
-      continue;
-    }
-    std::error_code kindError;
-    if (!it->is_symlink(kindError)) continue;
-    const std::string text = linkTextOf(path);
-    if (text.find_first_of("/\\") == std::string::npos && varnel::runFileOwner(text, owner) &&
-        owner.host == varnel::runHostName()) {
+    if (varnel::runFileOwner(name, owner) && owner.host == varnel::runHostName())
       found[owner.pid].push_back(path);
-    }
   }
   return found;
 }
@@ -380,7 +345,7 @@ void startRunFiles() {
   // away when its child is killed; the list stays the parent's.
   const char* given = std::getenv(varnel::kTemporaryFilesVariable);
   if (given != nullptr && *given != '\0') {
-    registry = new Entry{EntryKind::Registry, copyText(given), nullptr};
+    registry = new Entry{EntryKind::Registry, copyText(given)};
     registry->active = false;
   } else if (claimed) {
     const fs::path list = temporaryFolder / (varnel::runFilePrefix() + ".files");
@@ -406,13 +371,6 @@ void startRunFiles() {
 }
 
 void finishRunFiles() {
-  for (auto& [at, pair] : links) {
-    std::error_code error;
-    if (pair.first->active.load()) fs::remove(at, error);
-    if (pair.second->active.load()) fs::remove(pair.second->path, error);
-    pair.first->active = false;
-    pair.second->active = false;
-  }
   if (registry != nullptr) {
     removeRegisteredTemporaries(registry->path, ownPrefix, ownPrefixLength);
     std::error_code error;
@@ -440,8 +398,6 @@ void startWorkerRunFiles() {
     close(claim.lock);
   }
   claimed.clear();
-  links.clear();
-  linkCounter = 0;
   takeOwnPrefix();
   for (const fs::path& folder : folders) claimFolder(folder);
 }
@@ -494,48 +450,6 @@ bool claimFolder(const fs::path& folder) {
 #endif
   sweep(absolute, lockPath);
   return true;
-}
-
-bool makeRunLink(const fs::path& target, const fs::path& at, std::string& problem) {
-  std::error_code error;
-  const fs::path absoluteAt = fs::absolute(at, error);
-  const fs::path inner = absoluteAt.parent_path() /
-                         (varnel::runFilePrefix() + "-" + std::to_string(linkCounter++) + ".link");
-  Entry* innerEntry = addEntry(EntryKind::Link, inner);
-  fs::create_symlink(fs::absolute(target, error), inner, error);
-  Entry* outerEntry = nullptr;
-  if (!error) {
-    outerEntry = addEntry(EntryKind::Link, absoluteAt, inner.filename().string());
-    fs::create_symlink(inner.filename(), absoluteAt, error);
-  }
-  if (error) {
-    problem = "cannot put a link to " + target.string() + " into " + at.parent_path().string() +
-              ": " + error.message();
-    std::error_code ignored;
-    fs::remove(inner, ignored);
-    innerEntry->active = false;
-    if (outerEntry != nullptr) outerEntry->active = false;
-    return false;
-  }
-  links[at] = {outerEntry, innerEntry};
-  return true;
-}
-
-bool isRunLink(const fs::path& at) {
-  const std::string text = linkTextOf(at);
-  varnel::RunFileOwner owner;
-  return text.find_first_of("/\\") == std::string::npos && varnel::runFileOwner(text, owner);
-}
-
-void removeRunLink(const fs::path& at) {
-  auto it = links.find(at);
-  if (it == links.end()) return;
-  auto [outer, inner] = it->second;
-  if (isLink(outer->path, outer->linkText)) removePath(outer->path);
-  outer->active = false;
-  if (isLink(inner->path, nullptr)) removePath(inner->path);
-  inner->active = false;
-  links.erase(it);
 }
 
 bool currentWrite(std::string& target, uint64_t& bytes) {

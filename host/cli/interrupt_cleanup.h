@@ -5,13 +5,12 @@
 
 namespace varnel_cli {
 
-// What a run leaves behind when it is interrupted: the links it puts into an
-// output folder and the plug-in's temporary files. Each is entered before it
-// is made; on SIGINT, SIGTERM or SIGHUP (Ctrl-C, Ctrl-Break or a closed
-// console on Windows) they are removed and the process ends by the same
-// signal, as other programs do. A run killed outright leaves them; a later
-// run removes them once it can prove that run gone: their names carry this
-// machine and process, and the run holds a lock in each folder it writes in.
+// What a run leaves behind when it is interrupted: the plug-in's temporary
+// files. Each is entered before it is made; on SIGINT, SIGTERM or SIGHUP (Ctrl-C, Ctrl-Break or a
+// closed console on Windows) they are removed and the process ends by the same signal, as other
+// programs do. A run killed outright leaves them; a later run removes them once it can prove that
+// run gone: their names carry this machine and process, and the run holds a lock in each folder it
+// writes in.
 
 // Starts keeping this process's files: the list the plug-in enters its
 // temporary files in (named to it by environment) and the signal handlers.
@@ -19,7 +18,7 @@ namespace varnel_cli {
 // unless the environment names one already: then a parent that runs varnel
 // keeps it, and finds there what a child it killed left.
 void startRunFiles();
-// Removes this process's links, temporary files, list and locks; at exit.
+// Removes this process's temporary files, list and locks; at exit.
 void finishRunFiles();
 
 // In a new worker process forked from a run: the parent's files stay the
@@ -35,15 +34,6 @@ void removeLeftoversOf(long pid, const std::filesystem::path& folder);
 // and removes what gone runs of this machine left in it. False when no lock
 // can be made there; the run goes on all the same.
 bool claimFolder(const std::filesystem::path& folder);
-
-// Makes `at` a link to `target` through a link whose name says whose it is.
-// False with `problem` set when it cannot.
-bool makeRunLink(const std::filesystem::path& target, const std::filesystem::path& at,
-                 std::string& problem);
-// Whether `at` is a link of makeRunLink's, of this run or another.
-bool isRunLink(const std::filesystem::path& at);
-// Takes a link of makeRunLink away again.
-void removeRunLink(const std::filesystem::path& at);
 
 // The file the plug-in is writing now (its final name, as the plug-in gave
 // it) and the bytes written so far; false when it writes none.

@@ -36,8 +36,8 @@ bool showTimeCourseFile(const std::string& path, Shown& s, std::string& problem)
   s.add("FileVersion", Shown::integer(m.FileVersion));
   s.add("NrOfVertices", Shown::integer(m.NrOfVertices));
   s.add("NrOfVolumes", Shown::integer(m.NrOfVolumes));
-  s.add("VTCFileName", Shown::text(m.VTCFileName));
-  s.add("PRTFileName", Shown::text(m.PRTFileName));
+  s.add("VTCFileName", Shown::hostText(m.VTCFileName));
+  s.add("PRTFileName", Shown::hostText(m.PRTFileName));
   s.add("HRF", Shown::integer(m.HRF));
   s.add("TR", Shown::number(m.TR));
   s.add("HRFDelta", Shown::number(m.HRFDelta));

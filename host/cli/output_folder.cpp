@@ -1,195 +1,46 @@
 #include "host/cli/output_folder.h"
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <system_error>
-#include <vector>
 
-#include "gifti/gifti_reader.h"
 #include "host/cli/cli_options.h"
-#include "host/cli/interrupt_cleanup.h"
+#include "hostapi/output_folder_parameter.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace varnel_cli {
-namespace {
 
-bool sameFile(const fs::path& a, const fs::path& b) {
+OutputFolder::OutputFolder(const std::string& folder) : given_(folder) {
+  const std::string named = "--output-dir " + folder;
   std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-bool occupied(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// Whether the file may give an array an external data file: an attribute
-// ExternalFileName with a value that is not empty. Names cannot be escaped in
-// XML, so a scan for it is safe, and far quicker than parsing the numbers of
-// a large ASCII file (gifticlib writes the attribute empty into every array).
-// A file in an encoding with zero bytes (UTF-16) is left to the parser.
-bool mayNameExternalData(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  static const std::string kName = "ExternalFileName";
-  std::string window;
-  std::vector<char> chunk(1 << 16);
-  bool more = true;
-  while (more) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = static_cast<size_t>(in.gcount());
-    more = got > 0;
-    if (std::memchr(chunk.data(), '\0', got) != nullptr) return true;
-    window.append(chunk.data(), got);
-    size_t keep = window.size() > kName.size() ? window.size() - kName.size() : 0;
-    for (size_t at = window.find(kName); at != std::string::npos; at = window.find(kName, at + 1)) {
-      size_t q = at + kName.size();
-      auto skipBlanks = [&] {
-        while (q < window.size() && std::strchr(" \t\r\n", window[q]) != nullptr) ++q;
-      };
-      skipBlanks();
-      if (q < window.size() && window[q] == '=') {
-        ++q;
-        skipBlanks();
-      }
-      if (q + 1 >= window.size()) {
-        if (!more) return true;
-        keep = std::min(keep, at);  // undecided until more of the file is read
-        break;
-      }
-      const char quote = window[q];
-      if ((quote == '"' || quote == '\'') && window[q + 1] == quote) continue;
-      return true;
-    }
-    window.erase(0, keep);
+  fs::path whole = fs::absolute(folder, error).lexically_normal();
+  if (error) throw UsageError(named + ": " + error.message());
+  if (whole.filename().empty()) whole = whole.parent_path();
+  absolute_ = whole.string();
+  if (absolute_.size() > varnel::kLongestOutputFolder) {
+    throw UsageError(named + " is " + std::to_string(absolute_.size()) +
+                     " bytes long as a whole path; the plug-in takes at most " +
+                     std::to_string(varnel::kLongestOutputFolder));
   }
-  return false;
-}
-
-// The external data file names of a GIFTI file, each once, from the
-// reader's pass over its structure (which opens no data file). A name that
-// leads out of the file's folder, and a file the reader refuses, are the
-// plug-in's to report.
-std::vector<fs::path> externalFilesInsideFolder(const std::string& input) {
-  std::vector<fs::path> names;
-  if (!mayNameExternalData(input)) return names;
-  varnel::GiftiFileRead read;
-  std::string problem;
-  if (!varnel::readGiftiFile(input, varnel::GiftiReadDepth::Structure, read, problem)) {
-    return names;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::exists(status) && !fs::is_directory(status)) throw UsageError(named + " is not a folder");
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder)) {
+    throw UsageError(
+        named + " cannot be made: " + (error ? error.message() : std::string("it is gone again")));
   }
-  for (int i = 0; i < read.image->numDA; ++i) {
-    const giiDataArray& array = *read.image->darray[i];
-    if (array.encoding != GIFTI_ENCODING_EXTBIN || array.ext_fname == nullptr) continue;
-    fs::path name;
-    try {
-      name = fs::u8path(array.ext_fname);
-    } catch (...) {
-      continue;
-    }
-    bool inside = !name.empty() && !name.has_root_name() && !name.has_root_directory();
-    for (const fs::path& part : name) inside = inside && part != "..";
-    if (!inside) continue;
-    name = name.lexically_normal();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+#ifndef _WIN32
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw UsageError(named + " cannot be written in: " + std::strerror(errno));
   }
-  return names;
-}
-
-}  // namespace
-
-OutputFolder::OutputFolder(const std::string& folder) : folder_(folder) {
-  std::error_code error;
-  fs::create_directories(folder_, error);
-  if (!fs::is_directory(folder_, error)) {
-    throw UsageError("--output-dir " + folder + " is not a folder varnel can make or use");
-  }
-  claimFolder(folder_);
-}
-
-OutputFolder::~OutputFolder() { clear(); }
-
-bool OutputFolder::link(const fs::path& target, const fs::path& at, std::string& problem) {
-  if (!makeRunLink(target, at, problem)) return false;
-  links_.push_back(at);
-  return true;
-}
-
-bool OutputFolder::linkExternalData(const std::string& input, std::string& problem) {
-  const fs::path inputFolder = fs::path(input).parent_path();
-  for (const fs::path& name : externalFilesInsideFolder(input)) {
-    const fs::path source = inputFolder / name;
-    const fs::path at = folder_ / name;
-    // A missing data file is the plug-in's to report.
-    if (!occupied(source) || sameFile(source, at)) continue;
-    if (occupied(at)) {
-      problem = at.string() + " is in the way of the data file " + name.string() + " of " + input;
-      return false;
-    }
-    std::error_code error;
-    for (fs::path part = at.parent_path(); !part.empty() && !occupied(part);
-         part = part.parent_path()) {
-      madeFolders_.push_back(part);
-    }
-    fs::create_directories(at.parent_path(), error);
-    if (!link(source, at, problem)) return false;
-  }
-  return true;
-}
-
-std::string OutputFolder::pathFor(const std::string& input) const {
-  return (folder_ / fs::path(input).filename()).string();
-}
-
-std::string OutputFolder::standIn(const std::string& input, bool gifti, std::string& problem) {
-  clear();
-  const fs::path name = fs::path(input).filename();
-  const fs::path at = folder_ / name;
-  auto taken = names_.find(name.string());
-  if (taken != names_.end() && !sameFile(taken->second, input)) {
-    problem = input + " has the name of " + taken->second.string() +
-              ", whose outputs it would replace in " + folder_.string();
-    return "";
-  }
-  names_[name.string()] = input;
-  // Another run's link is in the way even when it leads to this input: that
-  // run takes it away when it ends.
-  if (isRunLink(at) || !sameFile(at, input)) {
-    if (occupied(at)) {
-      problem = at.string() + " is in the way: varnel puts a link to " + input + " there";
-      return "";
-    }
-    if (!link(input, at, problem)) return "";
-  }
-  if (gifti && !linkExternalData(input, problem)) {
-    clear();
-    return "";
-  }
-  return at.string();
-}
-
-std::vector<std::string> OutputFolder::linkNames(const std::string& input, bool gifti) const {
-  std::vector<std::string> names = {fs::path(input).filename().string()};
-  if (!gifti) return names;
-  for (const fs::path& data : externalFilesInsideFolder(input))
-    names.push_back(data.begin()->string());
-  return names;
-}
-
-void OutputFolder::clear() {
-  std::error_code error;
-  for (const fs::path& link : links_) removeRunLink(link);
-  links_.clear();
-  // Innermost first; a folder that holds outputs now stays.
-  std::sort(madeFolders_.begin(), madeFolders_.end(), [](const fs::path& a, const fs::path& b) {
-    return a.native().size() > b.native().size();
-  });
-  for (const fs::path& folder : madeFolders_) {
-    if (fs::is_empty(folder, error)) fs::remove(folder, error);
-  }
-  madeFolders_.clear();
+#endif
 }
 
 }  // namespace varnel_cli

@@ -18,7 +18,7 @@ size_t batchWorkers(int jobs, size_t files);
 
 // One input of a batch, as the parent of the workers knows it.
 struct BatchFile {
-  // What its run takes hold of (link names in an output folder, its outputs);
+  // What its run takes hold of (its outputs);
   // a file does not start while a worker that holds one of them runs, and
   // files start in the order given.
   std::vector<std::string> holds;
@@ -60,7 +60,7 @@ struct ParallelBatch {
 // Runs every file of the batch in a worker process of its own, at most
 // `workers` at once, and shows each file's output whole and in input order.
 // On SIGINT, SIGTERM or SIGHUP no further file starts, the running workers
-// get the signal, and once they have ended (their links and temporary files
+// get the signal, and once they have ended (their temporary files
 // removed) the process ends by the same signal, through the handler it had
 // before; this returns only when the batch ran to its end.
 void runParallelBatch(const ParallelBatch& batch);

@@ -1,12 +1,19 @@
 #include "host/cli/planned_outputs.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
+
+#ifndef _WIN32
+#include <atomic>
+#include <thread>
+#endif
 
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
-#include "gifti/gifti_classification.h"
-#include "gifti/gifti_read.h"
+#include "core/text_format.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -34,32 +41,81 @@ std::string key(const std::string& path) {
   return (error ? fs::path(path) : absolute).lexically_normal().string();
 }
 
+using SkimCache = std::map<std::string, std::optional<varnel::GiftiSkim>>;
+
+SkimCache& skimCache() {
+  static SkimCache skims;
+  return skims;
+}
+
+std::optional<varnel::GiftiSkim> skimmed(const std::string& input) {
+  varnel::GiftiSkim skim;
+  std::string problem;
+  if (!varnel::skimGiftiFile(input, skim, problem)) return std::nullopt;
+  return skim;
+}
+
 }  // namespace
 
+const varnel::GiftiSkim* giftiSkimOf(const std::string& input) {
+  SkimCache& skims = skimCache();
+  auto found = skims.find(input);
+  if (found == skims.end()) found = skims.emplace(input, skimmed(input)).first;
+  return found->second ? &*found->second : nullptr;
+}
+
+void skimGiftiInputs(const std::vector<std::string>& inputs, size_t threads) {
+  std::vector<std::string> wanted;
+  for (const std::string& input : inputs) {
+    const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
+    if (varnel::endsWithIgnoringCase(input, gifti.extension) && skimCache().count(input) == 0 &&
+        std::find(wanted.begin(), wanted.end(), input) == wanted.end()) {
+      wanted.push_back(input);
+    }
+  }
+  std::vector<std::optional<varnel::GiftiSkim>> skims(wanted.size());
+#ifdef _WIN32
+  static_cast<void>(threads);
+  for (size_t i = 0; i < wanted.size(); ++i) skims[i] = skimmed(wanted[i]);
+#else
+  // Each thread takes the next input not yet taken.
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < wanted.size(); i = next++) skims[i] = skimmed(wanted[i]);
+  };
+  std::vector<std::thread> pool;
+  const size_t count = std::min(threads, wanted.size());
+  for (size_t t = 1; t < count; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+#endif
+  for (size_t i = 0; i < wanted.size(); ++i) skimCache().emplace(wanted[i], std::move(skims[i]));
+}
+
 std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const std::string& input,
-                                        const std::string& handed) {
+                                        const std::string& folder) {
   std::vector<std::string> outputs;
   switch (o.command) {
     case Command::Print:
-      if (o.toFile) outputs.push_back(varnel::nameWithSuffix(handed, varnel::kReportSuffix));
+      if (o.toFile) outputs.push_back(varnel::nameInFolder(input, varnel::kReportSuffix, folder));
       break;
     case Command::Export: {
       const varnel::FileKindNames* kind = varnel::fileKindNames(fileTypeId);
       if (kind == nullptr) break;
       // The colours go first, as the surface export writes them.
       if (fileTypeId == varnel::kSRFFileType && o.exportColors)
-        outputs.push_back(varnel::nameWithSuffix(handed, varnel::kSurfaceColoursSuffix));
-      outputs.push_back(varnel::nameWithSuffix(handed, kind->giftiSuffix));
+        outputs.push_back(varnel::nameInFolder(input, varnel::kSurfaceColoursSuffix, folder));
+      const bool ownSuffix = fileTypeId == varnel::kMTCFileType && !o.timeSeriesSuffix.empty();
+      outputs.push_back(varnel::nameInFolder(
+          input, ownSuffix ? o.timeSeriesSuffix.c_str() : kind->giftiSuffix, folder));
       break;
     }
     case Command::Import: {
       // The structure alone: no data are read or checked for this.
-      std::string problem;
-      varnel::GiftiFileRead read;
-      if (!varnel::readGiftiImage(input, varnel::GiftiReadDepth::Structure, read, problem)) break;
-      const varnel::FileKindNames* kind =
-          varnel::fileKindNames(static_cast<int>(varnel::classifyGiftiImage(*read.image)));
-      if (kind != nullptr) outputs.push_back(varnel::nameWithSuffix(handed, kind->extension));
+      const varnel::GiftiSkim* skim = giftiSkimOf(input);
+      if (skim == nullptr) break;
+      const varnel::FileKindNames* kind = varnel::fileKindNames(static_cast<int>(skim->kind));
+      if (kind != nullptr) outputs.push_back(varnel::nameInFolder(input, kind->extension, folder));
       break;
     }
     case Command::Help:

@@ -26,14 +26,14 @@ bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
     return false;
   }
   s.add("FileVersion", Shown::integer(m.FileVersion));
-  s.add("FromMeshFile", Shown::text(m.FromMeshFile));
+  s.add("FromMeshFile", Shown::hostText(m.FromMeshFile));
   s.add("NrOfMeshVertices", Shown::integer(m.NrOfMeshVertices));
   s.add("NrOfPOIs", Shown::integer(m.NrOfPOIs));
   Shown& pois = s.add("POIs", Shown::list());
   for (const varnel::POIRecord& r : m.Records) {
     Shown& f = pois.append(Shown::group());
-    f.add("NameOfPOI", Shown::text(r.NameOfPOI));
-    f.add("InfoTextFile", Shown::text(r.InfoTextFile));
+    f.add("NameOfPOI", Shown::hostText(r.NameOfPOI));
+    f.add("InfoTextFile", Shown::hostText(r.InfoTextFile));
     const varnel::POIColor c = varnel::unpackPOIColor(r.ColorOfPOI);
     f.add("ColorOfPOI", rgbColour(c.red, c.green, c.blue));
     f.add("LabelVertex", Shown::integer(r.LabelVertex));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 #include "core/file_kinds.h"
 #include "core/text_format.h"
@@ -56,7 +57,15 @@ Shown gifti_values(const giiDataArray& da) {
 
 bool showGifti(const std::string& path, Shown& s, std::string& problem) {
   varnel::GiftiFileRead read;
-  if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) {
+  // Each array is summed up as it is read and let go: one array's memory at a time.
+  std::vector<Shown> summaries;
+  const auto summarize = [&summaries](int index, const giiDataArray& da) {
+    if (summaries.size() <= static_cast<size_t>(index)) {
+      summaries.resize(static_cast<size_t>(index) + 1, gifti_values(giiDataArray{}));
+    }
+    summaries[static_cast<size_t>(index)] = gifti_values(da);
+  };
+  if (!varnel::readGiftiImageArrayByArray(path, summarize, read, problem)) {
     if (problem.empty()) problem = "cannot be read as GIFTI";
     return false;
   }
@@ -113,7 +122,8 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
         for (int k = 0; k < 4; ++k) row.append(Shown::number(cs->xform[r][k]));
       }
     }
-    a.add("Values", gifti_values(da));
+    a.add("Values", static_cast<size_t>(i) < summaries.size() ? summaries[static_cast<size_t>(i)]
+                                                              : gifti_values(da));
   }
   return true;
 }

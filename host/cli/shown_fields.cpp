@@ -1,16 +1,30 @@
 #include "host/cli/shown_fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/code_page.h"
+
 namespace varnel_cli {
 namespace {
+
+// `digits` above 0: that many significant digits; kSingle and kDouble: the
+// shortest text of that type; 0: the shortest, as a float when it is one.
+constexpr int kSingle = -1;
+constexpr int kDouble = -2;
 
 std::string numberText(double value, int digits) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char text[40];
+  if (digits == kSingle || digits == kDouble) {
+    const auto done = digits == kSingle
+                          ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
+                          : std::to_chars(text, text + sizeof text, value);
+    return std::string(text, done.ptr);
+  }
   if (digits > 0) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
     return text;
@@ -27,18 +41,29 @@ std::string numberText(double value, int digits) {
 
 std::string jsonString(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
+  auto escape = [&out](unsigned code) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    out += escaped;
+  };
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
     const unsigned char u = static_cast<unsigned char>(c);
+    char32_t character = 0;
+    const size_t length = varnel::nextUtf8(text, at, character);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
+    } else if (u < 0x20 || u == 0x7F) {
+      escape(u);
+    } else if (length == 0) {
+      escape(0xDC00 + u);
     } else {
-      out += c;
+      out.append(text, at, length);
+      at += length;
+      continue;
     }
+    ++at;
   }
   return out + "\"";
 }
@@ -58,9 +83,22 @@ Shown rgbColour(int64_t red, int64_t green, int64_t blue) {
 Shown Shown::integer(int64_t value) {
   Shown s;
   s.kind_ = Kind::Integer;
-  s.integer_ = value;
+  s.text_ = std::to_string(value);
   return s;
 }
+
+Shown Shown::unsignedInteger(uint64_t value) {
+  Shown s;
+  s.kind_ = Kind::Integer;
+  s.text_ = std::to_string(value);
+  return s;
+}
+
+Shown Shown::single(float value) { return number(value, kSingle); }
+
+Shown Shown::exactDouble(double value) { return number(value, kDouble); }
+
+Shown Shown::hostText(const std::string& value) { return text(varnel::hostTextToUtf8(value)); }
 
 Shown Shown::number(double value, int digits) {
   Shown s;
@@ -113,7 +151,7 @@ bool Shown::scalarList() const {
 }
 
 std::string Shown::scalarText() const {
-  return kind_ == Kind::Integer ? std::to_string(integer_) : numberText(number_, digits_);
+  return kind_ == Kind::Integer ? text_ : numberText(number_, digits_);
 }
 
 void Shown::writeText(std::ostream& out, int indent) const {
@@ -122,7 +160,7 @@ void Shown::writeText(std::ostream& out, int indent) const {
     out << spaces(indent) << name << ':';
     switch (value.kind_) {
       case Kind::Integer:
-        out << ' ' << value.integer_ << '\n';
+        out << ' ' << value.text_ << '\n';
         break;
       case Kind::Number:
         out << ' ' << numberText(value.number_, value.digits_) << '\n';
@@ -171,7 +209,7 @@ void Shown::writeText(std::ostream& out, int indent) const {
 void Shown::writeJson(std::ostream& out, int indent) const {
   switch (kind_) {
     case Kind::Integer:
-      out << integer_;
+      out << text_;
       return;
     case Kind::Number:
       out << (std::isfinite(number_) ? numberText(number_, digits_) : "null");

@@ -54,11 +54,11 @@ bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
   s.add("FileVersion", Shown::integer(version));
   s.add("NrOfVertices", Shown::integer(m.NrOfVertices));
   s.add("NrOfMaps", Shown::integer(m.NrOfMaps));
-  s.add("SurfaceFileName", Shown::text(m.SurfaceFileName));
+  s.add("SurfaceFileName", Shown::hostText(m.SurfaceFileName));
   Shown& maps = s.add("Maps", Shown::list());
   for (const varnel::SMPMap& map : m.Maps) {
     Shown& f = maps.append(Shown::group());
-    f.add("MapName", Shown::text(map.MapName));
+    f.add("MapName", Shown::hostText(map.MapName));
     f.add("MapType", Shown::integer(map.MapType));
     if (map.MapType == varnel::kCrossCorrelationMap) {
       f.add("NrOfLags", Shown::integer(map.NrOfLags));
@@ -82,7 +82,7 @@ bool showMapsFile(const std::string& path, Shown& s, std::string& problem) {
       f.add("MaximumValueColor2", rgbOf(map.MaximumValueColor2));
     }
     f.add("UseVMPColor", Shown::integer(map.UseVMPColor));
-    if (version >= 5) f.add("Version5Text", Shown::text(map.Version5Text));
+    if (version >= 5) f.add("Version5Text", Shown::hostText(map.Version5Text));
     f.add("TransparentColorFactor", Shown::number(map.TransparentColorFactor));
     f.add("Values", summaryOf(map.Data.data(), map.Data.size()));
   }

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/plugin_version.h"
 #include "gifti/gifti_image.h"
 #include "host/cli/cli_options.h"
@@ -107,6 +111,13 @@ int main(int argc, char** argv) {
   // A write past the file-size limit must fail as a write, so the command can
   // say so and keep the earlier file, rather than end the process.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef __GLIBC__
+  // Large blocks come from the heap and go back to it, not to the system: a
+  // conversion frees arrays as large as those it makes next, and fresh pages
+  // from the system cost their clearing each time.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
   varnel::quietGiftiLibrary();
   try {

@@ -13,10 +13,10 @@ namespace varnel_cli {
 namespace {
 
 // Every name the plug-in or the host gives what it makes of a path.
-std::vector<std::string> possibleOutputs(const std::string& path) {
+std::vector<std::string> possibleOutputs(const std::string& path, const std::string& folder) {
   std::vector<std::string> names;
   auto add = [&](const char* suffix) {
-    const std::string name = varnel::nameWithSuffix(path, suffix);
+    const std::string name = varnel::nameInFolder(path, suffix, folder);
     for (const std::string& known : names) {
       if (known == name) return;
     }
@@ -102,8 +102,8 @@ OutputWatch::Seen OutputWatch::look(const std::string& path) {
   return seen;
 }
 
-OutputWatch::OutputWatch(const std::string& handedPath) {
-  for (const std::string& path : possibleOutputs(handedPath)) before_.push_back(look(path));
+OutputWatch::OutputWatch(const std::string& input, const std::string& folder) {
+  for (const std::string& path : possibleOutputs(input, folder)) before_.push_back(look(path));
 }
 
 std::vector<std::string> OutputWatch::written() const {

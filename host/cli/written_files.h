@@ -12,12 +12,13 @@ struct FileRecord {
   std::vector<std::string> written;
 };
 
-// The files a run writes beside the path it is handed, seen by comparing
+// The files a run writes for an input, beside it or in the output folder
+// (empty: none), seen by comparing
 // each possible output before and after: every write renames a new file into
 // place, so a written output is one that is new or another file than before.
 class OutputWatch {
  public:
-  explicit OutputWatch(const std::string& handedPath);
+  OutputWatch(const std::string& input, const std::string& folder);
   // The outputs written since the watch began, in a fixed order.
   std::vector<std::string> written() const;
 

@@ -16,7 +16,8 @@
 namespace ardanis {
 
 // The longest path the host's file dialog hands out, and the longest text
-// handed out for a string parameter (the plug-in's buffers hold one more).
+// handed out for a string parameter (the plug-in's buffers hold one more;
+// the output folder's buffer is larger, and its parameter longer).
 inline constexpr size_t kMaxDialogPath = 255;
 inline constexpr size_t kMaxStringParameter = 111;
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/stand_in/host_state.h"
+#include "hostapi/output_folder_parameter.h"
 
 using ardanis::hostState;
 using namespace varnel;
@@ -74,7 +75,9 @@ ARDANIS_HOST_API int ktGetOpenFileName(const char* title, const char*, const cha
 }
 
 ARDANIS_HOST_API void ktGetStringParameter(const char* name, char* buffer) {
-  copyOut(ardanis::stringParameter(name), ardanis::kMaxStringParameter, buffer);
+  const bool folder = name != nullptr && std::strcmp(name, kOutputFolderParameter) == 0;
+  copyOut(ardanis::stringParameter(name),
+          folder ? kOutputFolderCapacity - 1 : ardanis::kMaxStringParameter, buffer);
 }
 
 ARDANIS_HOST_API int ktGetIntParameter(const char* name) { return ardanis::intParameter(name); }

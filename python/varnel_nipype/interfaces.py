@@ -8,6 +8,9 @@ from nipype.interfaces.base import (CommandLine, CommandLineInputSpec, Directory
                                     InputMultiObject, TraitedSpec, isdefined, traits)
 
 WRITTEN_LIST = 'varnel_written.jsonl'
+MANIFEST = 'varnel_manifest.tsv'
+# The traits that give each input a partner of its own, and the manifest column of each.
+PAIRS = {'surfaces': 'surface', 'meshes': 'mesh', 'colors_files': 'colors', 'df_answers': 'df'}
 LOG_FILE = 'varnel_log.txt'
 
 
@@ -45,6 +48,12 @@ class VarnelError(RuntimeError):
 class _CommonInputSpec(CommandLineInputSpec):
     in_files = InputMultiObject(_existing(), argstr='-- %s', position=-1,
                                 desc='the FILEs, each converted on its own')
+    manifest = _existing(argstr='--manifest %s', xor=['in_files'],
+                         desc='a tab-separated table of the FILEs, a row each with its partners '
+                              '(columns input, surface, mesh, colors, df)')
+    surfaces = traits.List(traits.Str, requires=['in_files'],
+                           desc="per FILE, the .srf file opened as the host's current surface "
+                                "for it ('' for none)")
     # Both default to the folder the interface runs in, known only when it runs.
     output_dir = _AbsoluteDirectory(argstr='--output-dir %s',
                                     desc='where the outputs go; the folder of the run when unset')
@@ -67,7 +76,8 @@ class _CommonInputSpec(CommandLineInputSpec):
 
 class _CurrentInputSpec(_CommonInputSpec):
     in_files = InputMultiObject(_existing(), argstr='-- %s', position=-1, mandatory=True,
-                                xor=['current'], desc='the FILEs, each converted on its own')
+                                xor=['current', 'manifest'],
+                                desc='the FILEs, each converted on its own')
     current = traits.Bool(argstr='--current', xor=['in_files'], requires=['current_type'],
                           desc="take the host's current object instead of FILEs")
     current_type = traits.Enum('srf', 'mtc', 'smp', 'poi', argstr='--type %s',
@@ -80,11 +90,19 @@ class ExportInputSpec(_CurrentInputSpec):
     encoding = traits.Enum('ascii', 'base64', 'gzip', 'ASCII', 'Base64Binary', 'GZipBase64Binary',
                            argstr='--encoding %s',
                            desc='the encoding of the exported values (default ascii)')
+    structure = traits.Str(argstr='--structure %s',
+                           desc="every output's anatomical structure as Workbench names it "
+                                "(CortexLeft, ...), or 'auto': the one each file's name marks")
+    dense_labels = traits.Bool(argstr='--dense-labels',
+                               desc='patches as one label per vertex of their mesh')
+    workbench = traits.Bool(argstr='--workbench',
+                            desc='the form Workbench opens as it is: structure auto, dense '
+                                 'labels, gzip encoding, time courses as .func.gii')
 
 
 class ImportInputSpec(_CommonInputSpec):
     in_files = InputMultiObject(_existing(), argstr='-- %s', position=-1, mandatory=True,
-                                desc='the GIFTI FILEs, each imported on its own')
+                                xor=['manifest'], desc='the GIFTI FILEs, each imported on its own')
     colors_file = _existing(argstr='--colors %s',
                        desc="a .label.gii file with the surface's colours")
     reverse_winding = traits.Bool(argstr='--reverse-winding',
@@ -94,6 +112,13 @@ class ImportInputSpec(_CommonInputSpec):
     df = traits.List(traits.Float, argstr='--df %s...',
                      desc='answers to the degrees-of-freedom questions, in order')
     mesh = _existing(argstr='--mesh %s', desc='the surface a patch import asks for')
+    meshes = traits.List(traits.Str, requires=['in_files'],
+                         desc="per FILE, the surface its patch import asks for ('' for none)")
+    colors_files = traits.List(traits.Str, requires=['in_files'],
+                               desc="per FILE, the .label.gii file of its surface's colours "
+                                    "('' for none)")
+    df_answers = traits.List(traits.List(traits.Float), requires=['in_files'],
+                             desc='per FILE, its answers to the degrees-of-freedom questions')
 
 
 class PrintInputSpec(_CurrentInputSpec):
@@ -140,11 +165,43 @@ class _Varnel(CommandLine):
             return self.inputs.written_list
         return os.path.abspath(WRITTEN_LIST)
 
+    def _pairs(self):
+        return {name: getattr(self.inputs, name) for name in PAIRS
+                if self.inputs.trait(name) is not None and isdefined(getattr(self.inputs, name))}
+
+    def _write_manifest(self, pairs):
+        """The FILEs and their partners as a manifest in the folder of the run."""
+        files = self.inputs.in_files
+        for name, values in pairs.items():
+            if len(values) != len(files):
+                raise ValueError(f'{name} holds {len(values)} entries for {len(files)} in_files')
+        path = os.path.abspath(MANIFEST)
+        columns = ['input'] + [PAIRS[name] for name in pairs]
+        with open(path, 'w', encoding='utf-8', errors='surrogateescape') as f:
+            f.write('\t'.join(columns) + '\n')
+            for i, file in enumerate(files):
+                cells = [file]
+                for name, values in pairs.items():
+                    value = values[i]
+                    if name == 'df_answers':
+                        cells.append(' '.join(repr(float(v)) for v in value))
+                    else:
+                        cells.append(os.path.abspath(value) if value else '')
+                if any('\t' in cell or '\n' in cell for cell in cells):
+                    raise ValueError(f'a manifest cannot hold the name {cells!r}')
+                f.write('\t'.join(cells) + '\n')
+        return path
+
     def _parse_inputs(self, skip=None):
-        skip = list(skip or []) + ['output_dir', 'written_list']
+        skip = list(skip or []) + ['output_dir', 'written_list'] + list(PAIRS)
         output_dir = self.inputs.output_dir if isdefined(self.inputs.output_dir) else '.'
         own = ['--output-dir', shlex.quote(output_dir), '--written',
                shlex.quote(self._written_path())]
+        pairs = self._pairs()
+        if pairs:
+            # The FILEs go into the manifest, each with its partners.
+            own += ['--manifest', shlex.quote(self._write_manifest(pairs))]
+            skip.append('in_files')
         return own + super()._parse_inputs(skip=skip)
 
     def _records(self):

@@ -24,6 +24,14 @@ if PACKAGE_FOLDER not in sys.path:
 STAGES = ['export', 'import', 'report']
 
 
+def import_pairs(records):
+    """What an export wrote, as FILEs to import: each file it wrote first, with the surface's
+    colours, written beside the surface, as that file's partner."""
+    files = [record['written'][0] for record in records]
+    colors = [record['written'][1] if len(record['written']) > 1 else '' for record in records]
+    return files, colors
+
+
 def make_subjects(folder):
     """The example files as subject S1 and two generated subjects: name -> (surface, files)."""
     subjects = {'S1': (os.path.join(EXAMPLES, 'S1_LH.srf'),
@@ -54,8 +62,8 @@ def make_subjects(folder):
 
 def workflow(base_dir, subjects, varnel=VARNEL):
     """Per subject: export with colours, import what was exported onto the subject's surface,
-    and report what was imported to files."""
-    from nipype import MapNode, Workflow
+    each surface with its colours, and report what was imported to files."""
+    from nipype import Function, MapNode, Workflow
     from varnel_nipype import VarnelExport, VarnelImport, VarnelPrint
 
     names = sorted(subjects)
@@ -65,13 +73,17 @@ def workflow(base_dir, subjects, varnel=VARNEL):
     export = MapNode(VarnelExport(command=varnel, colors=True, quiet=True),
                      iterfield=['in_files'], name='export')
     export.inputs.in_files = [subjects[name][1] for name in names]
+    pairs = MapNode(Function(input_names=['records'], output_names=['in_files', 'colors_files'],
+                             function=import_pairs), iterfield=['records'], name='pairs')
     imports = MapNode(VarnelImport(command=varnel, quiet=True),
-                      iterfield=['in_files', 'surface', 'mesh'], name='import')
+                      iterfield=['in_files', 'colors_files', 'surface', 'mesh'], name='import')
     imports.inputs.surface = [subjects[name][0] for name in names]
     imports.inputs.mesh = [subjects[name][0] for name in names]
     report = MapNode(VarnelPrint(command=varnel, to_file=True, no_log=True, quiet=True),
                      iterfield=['in_files'], name='report')
-    flow.connect(export, 'out_files', imports, 'in_files')
+    flow.connect(export, 'records', pairs, 'records')
+    flow.connect(pairs, 'in_files', imports, 'in_files')
+    flow.connect(pairs, 'colors_files', imports, 'colors_files')
     flow.connect(imports, 'out_files', report, 'in_files')
     return flow
 
@@ -80,12 +92,16 @@ def workflow_outputs(base_dir, subjects):
     """What the workflow's nodes made, by (subject, stage, file name)."""
     names = sorted(subjects)
     made = {}
-    for stage in STAGES:
+
+    def node(stage, index):
+        return os.path.join(base_dir, 'varnel_subjects', stage, 'mapflow', f'_{stage}{index}')
+
+    for at, stage in enumerate(STAGES):
         for index, name in enumerate(names):
-            node = os.path.join(base_dir, 'varnel_subjects', stage, 'mapflow', f'_{stage}{index}')
-            for path in glob.glob(os.path.join(node, '*')):
+            inputs = node(STAGES[at - 1], index) if at > 0 else None
+            for path in glob.glob(os.path.join(node(stage, index), '*')):
                 if not os.path.basename(path).startswith(('varnel_', '_', 'result_', 'command')):
-                    made[(name, stage, os.path.basename(path))] = read(path)
+                    made[(name, stage, os.path.basename(path))] = read(path, inputs)
     return made
 
 
@@ -100,17 +116,34 @@ def plain_outputs(folder, subjects, varnel=VARNEL):
                                ('report', ['print', '--to-file', '--no-log'])]:
             own = os.path.join(folder, name, stage)
             os.makedirs(own)
-            done = subprocess.run([varnel, '--quiet', *command, '--output-dir', '.', '--',
-                                   *previous], cwd=own, capture_output=True, text=True,
+            inputs = ['--', *previous]
+            if stage == 'import':
+                # A surface's colours go with it, as the manifest's partner.
+                manifest = os.path.join(folder, name, 'import.tsv')
+                with open(manifest, 'w') as f:
+                    f.write('input\tcolors\n')
+                    for path in previous:
+                        if path.endswith('.surf.gii'):
+                            f.write(f"{path}\t{path[:-len('.surf.gii')]}.label.gii\n")
+                        elif not os.path.exists(path[:-len('.label.gii')] + '.surf.gii'):
+                            f.write(f'{path}\t\n')
+                inputs = ['--manifest', manifest]
+            done = subprocess.run([varnel, '--quiet', *command, '--output-dir', '.', *inputs],
+                                  cwd=own, capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL, timeout=600)
             if done.returncode != 0:
                 raise AssertionError(f'{name} {stage}: {done.stderr}')
+            inputs = os.path.dirname(previous[0]) if stage != 'export' else None
             previous = sorted(os.path.join(own, n) for n in os.listdir(own))
             for path in previous:
-                made[(name, stage, os.path.basename(path))] = read(path)
+                made[(name, stage, os.path.basename(path))] = read(path, inputs)
     return made
 
 
-def read(path):
+def read(path, inputs=None):
+    """The file's bytes; a report names the file it reports, whose folder differs."""
     with open(path, 'rb') as f:
-        return f.read()
+        data = f.read()
+    if inputs is not None:
+        data = data.replace(os.fsencode(os.path.join(inputs, '')), b'INPUTS/')
+    return data

@@ -1,5 +1,7 @@
 """GIFTI files whose arrays live in an external data file, named relative to the .gii file."""
 import os
+import shutil
+import subprocess
 import unittest
 
 import nibabel as nib
@@ -82,7 +84,7 @@ class ExternalData(VarnelTestCase):
                 self.assertEqual(srf['triangles'],
                                  [tuple(t) for t in expected.darrays[1].data.tolist()])
 
-    def test_data_are_linked_into_an_output_folder_however_the_attribute_is_written(self):
+    def test_data_are_read_beside_the_gifti_file_into_an_output_folder_however_named(self):
         with open(self.gifti) as f:
             text = f.read()
         # Only the point set outside: its name is the one non-empty name in the file.
@@ -152,6 +154,131 @@ class ExternalData(VarnelTestCase):
                     self.assertNotIn('successfully imported', result.stdout)
                 self.assertEqual(sorted(os.listdir(self.folder)), ['s.surf.gii', 'values.dat']
                                  if content is not None else ['s.surf.gii'])
+
+
+def git(*args, cwd):
+    subprocess.run(['git', *args], cwd=cwd, check=True, capture_output=True)
+
+
+class LinkedData(VarnelTestCase):
+    """A data file reached through links is read only where the GIFTI file's data may lie: in
+    the folder tree the .gii was named in, or in the git-annex objects of its work tree."""
+
+    SECRET = b'root:x:0:0:not for a surface' + bytes(100)
+
+    def setUp(self):
+        super().setUp()
+        self.outside = self.path('outside')
+        os.makedirs(self.outside)
+        with open(os.path.join(self.outside, 'secret'), 'wb') as f:
+            f.write(self.SECRET)
+
+    def surface_with_data_at(self, gifti, name, target):
+        """A surface whose data file `name` (beside the .gii) is a link to `target`, which
+        gets the data unless it already holds something."""
+        folder = os.path.dirname(gifti)
+        write_external_surface(gifti, name, TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES)
+        data = os.path.join(folder, name)
+        if not os.path.exists(target):
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            os.replace(data, target)
+        else:
+            os.remove(data)
+        return data
+
+    def assertRefused(self, gifti, data, target):
+        line = (f'external data file {data} leads through a link to {target}, outside the folder '
+                'of the GIFTI file and the git-annex objects of its work tree; it is not read')
+        srf = gifti[:-len('.gii')] + '.srf'
+        for command in (['import'], ['print'], ['show', '--json']):
+            with self.subTest(command=command[0]):
+                result = varnel(*command, gifti)
+                self.assertStatus(result, 1)
+                self.assertIn(line, result.stdout + result.stderr)
+                self.assertNotIn('root:x', result.stdout + result.stderr)
+                self.assertFalse(os.path.exists(srf))
+
+    def assertImported(self, gifti):
+        result = varnel('import', gifti)
+        self.assertStatus(result, 0)
+        srf = read_srf(gifti[:-len('.gii')] + '.srf')
+        self.assertEqual(srf['triangles'], [tuple(t) for t in TETRAHEDRON_TRIANGLES])
+        for command in (['print'], ['show', '--json']):
+            self.assertStatus(varnel(*command, gifti), 0)
+
+    def test_links_that_lead_out_are_refused_and_those_that_stay_in_are_followed(self):
+        # The data file's name, the part of it that is a link, where that leads.
+        cases = [
+            ('a link to a file outside', 'pw.bin', 'pw.bin', '{outside}/secret', False),
+            ('a folder link', 'etcdir/secret', 'etcdir', '{outside}', False),
+            ('a link to a file of the tree', 'values.dat', 'values.dat',
+             '{folder}/store/values.dat', True),
+            ('a folder link into the tree', 'data/values.dat', 'data', '{folder}/store', True),
+        ]
+        for what, name, link, target, accepted in cases:
+            with self.subTest(what):
+                folder = self.path(what.replace(' ', '-'))
+                gifti = os.path.join(folder, 's.surf.gii')
+                os.makedirs(os.path.dirname(os.path.join(folder, name)))
+                write_external_surface(gifti, name, TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES)
+                at = os.path.join(folder, link)
+                target = target.format(folder=folder, outside=self.outside)
+                if accepted:
+                    os.makedirs(os.path.dirname(target), exist_ok=True)
+                    os.replace(at, target)
+                elif os.path.isdir(at):
+                    shutil.rmtree(at)
+                else:
+                    os.remove(at)
+                os.symlink(target, at)
+                data = os.path.join(folder, name)
+                if accepted:
+                    self.assertImported(gifti)
+                else:
+                    self.assertRefused(gifti, data, os.path.join(self.outside, 'secret'))
+
+    def annexed_dataset(self, separate_git_folder):
+        """A dataset as git-annex keeps it: the .gii and its data file are relative links into
+        the work tree's .git/annex/objects; its .git a folder, or a file naming one."""
+        dataset = self.path('dataset')
+        if separate_git_folder:
+            git('init', '-q', '--separate-git-dir', self.path('store.git'), dataset, cwd=self.dir)
+            git_folder = self.path('store.git')
+        else:
+            git('init', '-q', dataset, cwd=self.dir)
+            git_folder = os.path.join(dataset, '.git')
+        subject = os.path.join(dataset, 'sub-01')
+        os.makedirs(subject)
+        gifti = os.path.join(subject, 'lh.surf.gii')
+        objects = os.path.join(git_folder, 'annex', 'objects')
+        data = self.surface_with_data_at(
+            gifti, 'lh.dat', os.path.join(objects, 'Xk', 'p2', 'KEY-data', 'KEY-data'))
+        os.symlink(os.path.relpath(os.path.join(objects, 'Xk', 'p2', 'KEY-data', 'KEY-data'),
+                                   subject), data)
+        stored = os.path.join(objects, 'Qw', 'Z1', 'KEY-gii', 'KEY-gii')
+        os.makedirs(os.path.dirname(stored))
+        os.replace(gifti, stored)
+        os.symlink(os.path.relpath(stored, subject), gifti)
+        return dataset, gifti
+
+    def test_a_git_annex_dataset_reads_its_data_from_its_object_store(self):
+        for separate in (False, True):
+            with self.subTest(separate_git_folder=separate):
+                dataset, gifti = self.annexed_dataset(separate)
+                self.assertImported(gifti)
+                shutil.rmtree(dataset)
+                shutil.rmtree(self.path('store.git'), ignore_errors=True)
+
+    def test_the_object_store_of_another_dataset_is_outside(self):
+        _, gifti = self.annexed_dataset(False)
+        other = self.path('other')
+        os.makedirs(other)
+        git('init', '-q', other, cwd=self.dir)
+        moved = os.path.join(other, 'lh.surf.gii')
+        shutil.copy(gifti, moved)
+        data = os.path.join(other, 'lh.dat')
+        os.symlink(os.path.realpath(os.path.join(os.path.dirname(gifti), 'lh.dat')), data)
+        self.assertRefused(moved, data, os.path.realpath(data))
 
 
 if __name__ == '__main__':

@@ -228,6 +228,24 @@ class FailedWrites(VarnelTestCase):
                 for failure in ('read-only folder', 'size limit', 'directory'):
                     self.check(name, make, output, line, failure, *others)
 
+    def test_an_output_folder_that_cannot_be_written_in_is_named_with_the_reason(self):
+        if os.geteuid() == 0 and subprocess.run([*NOBODY, 'true']).returncode != 0:
+            self.skipTest('root cannot run a command as nobody here, so no folder is read-only')
+        folder = self.folder('read-only folder')
+        make_srf(folder)
+        os.chmod(folder, 0o555)
+        self.addCleanup(os.chmod, folder, 0o755)
+        prefix, command = (NOBODY, self.nobody_varnel) if self.as_nobody else ((), VARNEL)
+        cases = [(folder, 'cannot be written in: Permission denied'),
+                 (os.path.join(folder, 'new'), 'cannot be made: Permission denied')]
+        for out, reason in cases:
+            with self.subTest(out=out):
+                result = run(['export', '--output-dir', out, 'in.srf'], folder, prefix,
+                             command=command)
+                self.assertStatus(result, 2)
+                self.assertIn(f'varnel: --output-dir {out} {reason}\n', result.stderr)
+                self.assertEqual(listing(folder), {('in.srf', 'file')})
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -14,8 +14,10 @@ SCRIPT = os.path.join(ROOT, 'varnel.js')
 PROBE = os.environ.get('VARNEL_PARAMETER_PROBE', '')
 # Written by the plug-in for the script, never read by it.
 WRITTEN_BY_THE_PLUGIN = {'SrfFileName'}
-# Read by the plug-in, set only by varnel: the host's 0 for them is what the dialog means.
-NEVER_SET_BY_THE_HOST = {'VarnelExportEncoding'}
+# Read by the plug-in, set only by varnel: the host's 0 or empty text for them is what the
+# dialog means.
+NEVER_SET_BY_THE_HOST = {'VarnelExportEncoding', 'VarnelOutputFolderPath', 'VarnelStructure',
+                         'VarnelDenseLabels', 'VarnelTimeSeriesSuffix'}
 OPENED = 'C:\\data\\S1_LH.surf.srf'
 
 # Runs every command for every kind it takes, with no option ticked and with

@@ -1,5 +1,5 @@
-"""A run stopped by a signal takes away its links and temporary files and ends by that signal; one
-killed outright leaves them, and a later run removes them only when that run is provably gone."""
+"""A run stopped by a signal takes away its temporary files and ends by that signal; one killed
+outright leaves them, and a later run removes them only when that run is provably gone."""
 import fcntl
 import os
 import signal
@@ -49,7 +49,7 @@ class InterruptedRuns(VarnelTestCase):
         self.assertStatus(result, 0)
         self.assertEqual(sorted(os.listdir(self.out)), ['big.time.gii'])
 
-    def test_a_signal_removes_links_and_temporary_files_and_ends_the_run_by_it(self):
+    def test_a_signal_removes_temporary_files_and_ends_the_run_by_it(self):
         for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number.name):
                 process = self.start(self.input)
@@ -71,8 +71,7 @@ class InterruptedRuns(VarnelTestCase):
         process.wait(timeout=120)
         process.stderr.close()
         prefix = f'.varnel-{HOST}-{process.pid}'
-        self.assertIn('big.mtc', os.listdir(self.out))
-        self.assertIn(prefix + '.lock', own_files(self.out))
+        self.assertEqual(own_files(self.out), [prefix + '-0.tmp', prefix + '.lock'])
         self.second_run_succeeds()
 
     def test_a_parent_that_names_the_list_finds_its_killed_childs_temporary_file(self):
@@ -103,12 +102,10 @@ class InterruptedRuns(VarnelTestCase):
         self.assertEqual(os.listdir(self.out), [])
 
     def leftovers_of(self, host, pid):
-        """What a run of that machine and process leaves when it is killed: its link in the way,
-        the link it points through, its temporary file and its lock."""
+        """What a run of that machine and process leaves when it is killed: its temporary file
+        and its lock."""
         os.makedirs(self.out, exist_ok=True)
         prefix = f'.varnel-{host}-{pid}'
-        os.symlink(self.input, os.path.join(self.out, prefix + '-0.link'))
-        os.symlink(prefix + '-0.link', os.path.join(self.out, 'big.mtc'))
         with open(os.path.join(self.out, prefix + '-1.tmp'), 'wb') as f:
             f.write(b'half a file')
         lock = os.path.join(self.out, prefix + '.lock')
@@ -127,24 +124,24 @@ class InterruptedRuns(VarnelTestCase):
                     fcntl.flock(held, fcntl.LOCK_EX)
                 before = sorted(os.listdir(self.out))
                 result = varnel('--quiet', 'export', '--output-dir', self.out, self.input)
-                self.assertStatus(result, 1)
-                self.assertIn('is in the way', result.stderr)
-                self.assertEqual(sorted(os.listdir(self.out)), before)
+                self.assertStatus(result, 0)
+                self.assertEqual(sorted(os.listdir(self.out)), sorted(before + ['big.time.gii']))
                 held.close()
-                for name in before:
+                for name in os.listdir(self.out):
                     os.remove(os.path.join(self.out, name))
         # Once the lock is free, the same files are a gone run's.
         self.leftovers_of(HOST, sleeper.pid)
         self.second_run_succeeds()
 
-    def test_a_users_file_under_the_name_still_stops_the_run(self):
+    def test_a_users_file_of_the_inputs_name_stays_as_it_is(self):
         os.mkdir(self.out)
         with open(os.path.join(self.out, 'big.mtc'), 'wb') as f:
             f.write(b'the user\'s own')
         result = varnel('--quiet', 'export', '--output-dir', self.out, self.input)
-        self.assertStatus(result, 1)
-        self.assertIn(self.out + '/big.mtc is in the way', result.stderr)
-        self.assertEqual(os.listdir(self.out), ['big.mtc'])
+        self.assertStatus(result, 0)
+        self.assertEqual(sorted(os.listdir(self.out)), ['big.mtc', 'big.time.gii'])
+        with open(os.path.join(self.out, 'big.mtc'), 'rb') as f:
+            self.assertEqual(f.read(), b'the user\'s own')
 
 
 if __name__ == '__main__':

@@ -37,12 +37,12 @@ class TimeCourseImport(VarnelTestCase):
         write_srf(path, vertices, triangles)
         return path
 
-    def assertSavedAsTheSource(self, mtc, source):
+    def assertSavedAsTheSource(self, mtc, source, tr=0.0):
         saved = read_mtc(mtc)
         self.assertEqual((saved['version'], saved['volumes'], saved['vertices']),
                          (1, source.shape[0], source.shape[1]))
         self.assertEqual((saved['vtc'], saved['prt']), ('<none>', '<none>'))
-        self.assertEqual((saved['tr'], saved['hrf'], saved['flag']), (0.0, 0, 1))
+        self.assertEqual((saved['tr'], saved['hrf'], saved['flag']), (tr, 0, 1))
         # Binary data: value for value.
         np.testing.assert_array_equal(saved['data'], source)
 
@@ -55,9 +55,9 @@ class TimeCourseImport(VarnelTestCase):
         mtc = self.path('run1.time.mtc')
         self.assertIn('MTC saved as:\n' + mtc, result.stdout)
         self.assertIn('\nMTC filename: \n' + mtc + '\n', result.stdout)
-        self.assertIn('TR in milliseconds:      0\n', result.stdout)
+        self.assertIn('TR in milliseconds:   2000\n', result.stdout)
         self.assertEqual(result.stdout.splitlines()[-1], IMPORTED)
-        self.assertSavedAsTheSource(mtc, source)
+        self.assertSavedAsTheSource(mtc, source, tr=2000.0)
 
     def test_nibabels_own_task_file_becomes_a_time_course(self):
         gifti = self.path('task.time.gii')
@@ -69,13 +69,35 @@ class TimeCourseImport(VarnelTestCase):
         self.assertEqual(result.messages, [])
         self.assertSavedAsTheSource(self.path('task.time.mtc'), source)
 
-    def test_an_exported_time_course_comes_back(self):
+    def test_an_exported_time_course_comes_back_with_its_tr(self):
         volumes = [[0.5, -1.25, 3.0, 4.0], [100.125, 0.0, -7.5, 2.0]]
-        source = write_mtc(self.path('run1.mtc'), volumes)
+        source = write_mtc(self.path('run1.mtc'), volumes, tr=2000.0)
         self.assertStatus(varnel('export', source), 0)
         result = varnel('import', self.path('run1.time.gii'), '--surface', self.surface())
         self.assertStatus(result, 0)
-        self.assertSavedAsTheSource(self.path('run1.time.mtc'), np.array(volumes, np.float32))
+        self.assertSavedAsTheSource(self.path('run1.time.mtc'), np.array(volumes, np.float32),
+                                    tr=2000.0)
+
+    def test_into_an_output_folder_the_name_fits_the_hosts_record_or_fails(self):
+        volumes = [[0.5, -1.25, 3.0, 4.0]]
+        gifti = write_series(self.path('run1.time.gii'), volumes, encoding='ASCII')
+        # The host keeps 260 bytes of the name: folder, "/" and "run1.time.mtc".
+        room = 260 - len(self.dir) - len('/run1.time.mtc')
+        for spare, status in [(1, 0), (0, 0), (-1, 1)]:
+            with self.subTest(spare=spare):
+                folder = os.path.join(self.dir, 'o' * (room - spare - 1))
+                mtc = os.path.join(folder, 'run1.time.mtc')
+                result = varnel('import', '--output-dir', folder, gifti,
+                                '--surface', self.surface())
+                self.assertStatus(result, status)
+                if status == 0:
+                    self.assertSavedAsTheSource(mtc, np.array(volumes, np.float32))
+                else:
+                    line = (f'The MTC file name {mtc} is longer than the 260 bytes the host '
+                            'keeps of it.')
+                    self.assertIn(line, result.stdout)
+                    self.assertIn(f'varnel: {gifti}: {line}', result.stderr)
+                    self.assertEqual(os.listdir(folder), [])
 
     def test_without_a_surface_of_its_size_nothing_is_saved(self):
         gifti = write_series(self.path('run1.time.gii'), [[1, 2, 3, 4, 5]], encoding='ASCII')

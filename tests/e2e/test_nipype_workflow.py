@@ -4,6 +4,7 @@ import os
 import re
 import unittest
 
+import mtc_fixtures
 import nipype_workflow
 import srf_fixtures
 from varnel_run import VARNEL, VarnelTestCase, varnel
@@ -24,9 +25,10 @@ class NipypeWorkflow(VarnelTestCase):
         self.assertEqual(sorted(made), sorted(plain))
         for key in plain:
             self.assertEqual(made[key], plain[key], key)
-        # Four kinds a subject, the surface's colours besides, each way; a report of each import.
-        for stage in nipype_workflow.STAGES:
-            self.assertEqual(len([k for k in made if k[:2] == ('S2', stage)]), 5, stage)
+        # Four kinds a subject, the surface's colours besides on the way out and back in with
+        # the surface; a report of each import.
+        for stage, count in zip(nipype_workflow.STAGES, [5, 4, 4]):
+            self.assertEqual(len([k for k in made if k[:2] == ('S2', stage)]), count, stage)
 
     def test_a_failed_file_is_a_nipype_error_with_varnels_reason(self):
         good = self.path('good.srf')
@@ -69,6 +71,30 @@ class NipypeWorkflow(VarnelTestCase):
         [written] = node.run().outputs.out_files
         with open(written, 'rb') as f:
             self.assertEqual(f.read().count(b'Encoding="GZipBase64Binary"'), 2)
+
+    def test_each_file_takes_its_own_partners(self):
+        courses = []
+        for name, order, volumes in (('run1', 1, 2), ('run2', 2, 3)):
+            surface = self.path(f'{name}.srf')
+            vertices, triangles = srf_fixtures.icosphere(order)
+            srf_fixtures.write_srf(surface, vertices, triangles)
+            mtc = mtc_fixtures.write_mtc(self.path(f'{name}.mtc'),
+                                         [[1.0] * len(vertices)] * volumes)
+            self.assertStatus(varnel('export', '--quiet', mtc), 0)
+            courses.append((self.path(f'{name}.time.gii'), surface, len(vertices), volumes))
+        node = Node(VarnelImport(command=VARNEL, in_files=[c[0] for c in courses],
+                                 surfaces=[c[1] for c in courses]),
+                    name='pairs', base_dir=self.path('work'))
+        result = node.run()
+        made = [mtc_fixtures.read_mtc(p) for p in result.outputs.out_files]
+        self.assertEqual([(m['vertices'], m['volumes']) for m in made],
+                         [(c[2], c[3]) for c in courses])
+        # Partners for some files only are no pairs.
+        with self.assertRaises(RuntimeError) as raised:
+            VarnelImport(command=VARNEL, in_files=[c[0] for c in courses],
+                         surfaces=[courses[0][1]]).run(cwd=self.path('work'))
+        # Nipype says where it stopped, and gives the interface's reason as the cause.
+        self.assertEqual(str(raised.exception.__cause__), 'surfaces holds 1 entries for 2 in_files')
 
     def test_every_option_of_each_command_has_a_trait(self):
         for command, interface in [('export', VarnelExport), ('import', VarnelImport),

@@ -158,7 +158,7 @@ class ParallelBatch(VarnelTestCase):
             files.append(path)
         result, made = self.assertSameBatch(['export', '--output-dir', self.path('out')], files,
                                             self.path('out'), self.path('written.jsonl'))
-        self.assertIn('has the name of', result.stderr)
+        self.assertIn('is also the output of', result.stderr)
         self.assertEqual(sorted(made), ['--written', 'S.surf.gii'])
 
     def test_a_degrees_of_freedom_question_is_refused_with_a_line_naming_df(self):
@@ -224,9 +224,10 @@ class ParallelBatch(VarnelTestCase):
                     [VARNEL, '--jobs', '2', 'export', '--output-dir', out, *files],
                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                     start_new_session=True)
-                # Both small ones done, and a big one begun.
-                wait_for(lambda: os.path.isdir(out) and {'small0.time.gii', 'small1.time.gii',
-                                                         'big0.mtc'} <= set(os.listdir(out)))
+                # Both small ones done, and a big one being written.
+                wait_for(lambda: os.path.isdir(out) and {'small0.time.gii', 'small1.time.gii'}
+                         <= set(os.listdir(out))
+                         and any(n.endswith('.tmp') for n in os.listdir(out)))
                 if how.startswith('Ctrl-C'):
                     os.killpg(process.pid, signal.SIGINT)
                     ending = signal.SIGINT

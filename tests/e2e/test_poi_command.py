@@ -132,6 +132,27 @@ class Export(POICommand):
         self.assertFalse(os.path.exists(self.path('empty.label.gii')))
 
 
+class PatchNames(POICommand):
+    def test_names_come_back_unchanged_from_gifti_through_poi(self):
+        # Within the host's code page the patch file holds Windows-1252, beyond it UTF-8.
+        cases = [(['Ä–é', 'Broca €'], 'cp1252'), (['Ä–é', '脑', 'plain'], 'utf-8')]
+        for names, encoding in cases:
+            with self.subTest(names=names):
+                gifti = write_label_file(self.path('in.label.gii'), list(range(len(names))),
+                                         [(k, n, (1.0, 0.0, 0.0, 1.0))
+                                          for k, n in enumerate(names)])
+                self.assertStatus(varnel('import', gifti), 0)
+                poi = self.path('in.label.poi')
+                with open(poi, 'rb') as f:
+                    held = f.read()
+                for name in names:
+                    self.assertIn(name.encode(encoding), held)
+                back = self.path('back')
+                self.assertStatus(varnel('export', '--output-dir', back, poi), 0)
+                table = nib.load(os.path.join(back, 'in.label.label.gii')).labeltable
+                self.assertEqual([label.label for label in table.labels], names)
+
+
 class Import(POICommand):
     def test_dense_labels_need_no_surface(self):
         gifti = write_label_file(self.path('dense.label.gii'), [3, 3, 7, 3, 7],

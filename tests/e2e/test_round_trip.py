@@ -1,12 +1,16 @@
 """A surface exported to GIFTI and imported back keeps its mesh, its rings and its colours."""
 import os
 import shutil
+import subprocess
 import unittest
 
 import nibabel as nib
 import numpy as np
 
+import poi_fixtures
+import smp_fixtures
 import srf_fixtures
+from export_fixtures import wb_information
 from varnel_run import EXAMPLES, VarnelTestCase, varnel
 
 
@@ -38,6 +42,52 @@ class RoundTrip(VarnelTestCase):
         table = nib.load(self.path('S1_LH.label.gii')).labeltable
         codes = {label.key: direct_color(label.rgba) for label in table.labels}
         self.assertEqual(back['colors'], [codes[c] for c in original['colors']])
+
+
+def wb_map_names(path):
+    """The map names as Workbench lists them, one per map."""
+    out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
+                         text=True, check=True, timeout=300).stdout
+    rows = out[out.index('Map Name'):].splitlines()[1:]
+    # Columns: map, minimum, maximum, mean, deviation, positive, negative, Inf/NaN, name.
+    return [' '.join(row.split()[8:]) for row in rows if row.strip()]
+
+
+class WhatTheHostHad(VarnelTestCase):
+    def test_map_names_go_out_and_come_back(self):
+        maps = [smp_fixtures.smp_map(1, np.linspace(-3, 3, 12), 'height t', DF1=20),
+                # 0xE9 in the host's code page
+                smp_fixtures.smp_map(4, np.linspace(0, 5, 12), 'caf\xe9 F', DF1=2, DF2=30)]
+        smp_fixtures.write_smp(self.path('S1.smp'), 5, 12, maps)
+        self.assertStatus(varnel('export', self.path('S1.smp')), 0)
+        gifti = self.path('S1.func.gii')
+        self.assertEqual(wb_map_names(gifti), ['height t', 'caf\u00e9 F'])
+
+        self.assertStatus(varnel('import', gifti), 0)
+        back = smp_fixtures.read_smp(self.path('S1.func.smp'))[3]
+        self.assertEqual([m['MapName'] for m in back], ['height t', 'caf\xe9 F'])
+
+        # Names another program gives the maps are taken as well.
+        subprocess.run(['wb_command', '-set-map-names', gifti, '-map', '1', 'left hemisphere',
+                        '-map', '2', 'contrast 2'], check=True, timeout=300)
+        self.assertStatus(varnel('import', gifti), 0)
+        back = smp_fixtures.read_smp(self.path('S1.func.smp'))[3]
+        self.assertEqual([m['MapName'] for m in back], ['left hemisphere', 'contrast 2'])
+        self.assertEqual([(m['DF1'], m['DF2']) for m in back], [(20, 0), (2, 30)])
+
+    def test_a_patch_file_keeps_its_mesh_size_without_a_surface(self):
+        patches = [poi_fixtures.Patch('V1', (255, 0, 0), [3, 40, 167]),
+                   poi_fixtures.Patch('MT', (0, 0, 255), [600, 601])]
+        poi_fixtures.write_poi(self.path('S1.poi'), patches, mesh_vertices=642)
+        self.assertStatus(varnel('export', self.path('S1.poi')), 0)
+        result = varnel('import', self.path('S1.label.gii'))
+        self.assertStatus(result, 0)
+        self.assertIn("Number of mesh vertices: 642, as the file's metadata gives it.",
+                      result.stdout)
+        back = poi_fixtures.read_poi(self.path('S1.label.poi'))
+        self.assertEqual(back.mesh_vertices, 642)
+        self.assertEqual([(p.name, p.vertices) for p in back.patches],
+                         [('V1', [3, 40, 167]), ('MT', [600, 601])])
 
 
 class LongNames(VarnelTestCase):

@@ -114,6 +114,45 @@ class Show(VarnelTestCase):
                           ('V1', '', rgb((0, 0, 255)), 1, 1)])
         self.assertSummary(s['POIs'][0]['Vertices'], [3, 9, 27])
 
+    def test_host_texts_in_the_code_page_come_out_as_utf8_and_valid_json(self):
+        # Bytes as the host writes them: "é" 0xE9, "–" 0x96, "€" 0x80, "ÿ" 0xFF.
+        smp = write_smp(self.path('M.smp'), 5, N, [smp_map(1, [0.5] * N, 'Gyrus pr\xe9central',
+                                                           Version5Text='v\xff')])
+        poi = write_poi(self.path('P.poi'), [Patch('\xc4\x96\xe9\x80', (1, 2, 3), [1])],
+                        from_mesh='S1_LH.srf', mesh_vertices=N)
+        maps, patches = self.shown(smp, poi)
+        self.assertEqual((maps['Maps'][0]['MapName'], maps['Maps'][0]['Version5Text']),
+                         ('Gyrus précentral', 'vÿ'))
+        self.assertEqual(patches['POIs'][0]['NameOfPOI'], 'Ä–é€')
+        # The text and the plug-in's log on the terminal: UTF-8 too (decoding would fail).
+        self.assertIn('MapName: Gyrus précentral\n', varnel('show', smp).stdout)
+        self.assertIn('POI name: Ä–é€\n', varnel('print', poi).stdout)
+
+    def test_array_ranges_are_exact(self):
+        image = GiftiImage()
+        cases = [(np.int32, [-2**31, 0, 2**31 - 1]), (np.int64, [-2**63, 5, 2**63 - 1]),
+                 (np.uint8, [0, 255]), (np.float32, [0.1, 3.4e38]),
+                 (np.float64, [1 / 3, 2.0**-1074, 1e308])]
+        for dtype, values in cases:
+            image.add_gifti_data_array(GiftiDataArray(np.asarray(values, dtype),
+                                                      intent='NIFTI_INTENT_SHAPE',
+                                                      encoding='B64GZ'))
+        path = self.path('ranges.shape.gii')
+        nib.save(image, path)
+        result = varnel('show', '--json', path)
+        self.assertStatus(result, 0)
+        [s] = json.loads(result.stdout)
+        self.assertEqual(len(s['DataArrays']), len(cases))
+        for (dtype, values), array in zip(cases, s['DataArrays']):
+            with self.subTest(dtype=dtype.__name__):
+                shown = (array['Values']['Minimum'], array['Values']['Maximum'])
+                self.assertEqual(tuple(dtype(v) for v in shown),
+                                 (dtype(min(values)), dtype(max(values))))
+                if dtype in (np.int32, np.int64, np.uint8):
+                    self.assertEqual(shown, (min(values), max(values)))
+        # The shortest text that reads back: "0.1", not the float's 0.100000001...
+        self.assertIn('"Minimum": 0.1,', result.stdout)
+
     def gifti(self):
         image = GiftiImage(meta=GiftiMetaData({'Subject': 'S1', 'Session': '2'}))
         image.labeltable = label_table([(0, 0.0, 0.0, 0.0, 0.0), (7, 1.0, 0.5, 0.25, 1.0)])

@@ -61,7 +61,8 @@ class MapExport(VarnelTestCase):
         for array, m, (_, df1, df2, intent) in zip(image.darrays, maps, MAPS):
             with self.subTest(map_type=m['MapType']):
                 self.assertEqual(array.intent, nib.nifti1.intent_codes[intent])
-                self.assertEqual(dict(array.meta), {'intent_p1': str(df1), 'intent_p2': str(df2)})
+                self.assertEqual(dict(array.meta), {'intent_p1': str(df1), 'intent_p2': str(df2),
+                                                    'Name': m['MapName']})
                 self.assertEqual(nib.gifti.gifti.gifti_encoding_codes.label[array.encoding],
                                  'ASCII')
                 self.assertEqual(array.data.dtype, np.float32)

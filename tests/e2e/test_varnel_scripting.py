@@ -180,7 +180,7 @@ class OutputFolder(VarnelTestCase):
         vertices = srf_fixtures.read_srf(os.path.join(self.out, 'external.srf'))['vertices']
         self.assertTrue(any(any(v) for v in vertices), 'the surface holds its coordinates')
 
-    def test_files_in_the_way_are_refused_and_kept(self):
+    def test_files_already_in_the_folder_are_no_hindrance(self):
         os.mkdir(self.out)
         stranger = os.path.join(self.out, 'S1_LH.srf')
         with open(stranger, 'w') as f:
@@ -190,15 +190,63 @@ class OutputFolder(VarnelTestCase):
         shutil.copy(self.srf, other)
         twin = os.path.join(other, 'S1_LH.srf')
         result = varnel('--quiet', 'export', '--output-dir', self.out, self.srf)
-        self.assertStatus(result, 1)
-        self.assertIn(f'varnel: {stranger} is in the way', result.stderr)
+        self.assertStatus(result, 0)
         with open(stranger) as f:
             self.assertEqual(f.read(), 'not a surface')
-        os.remove(stranger)
+        # An import into the folder an export wrote to, and back.
+        gifti = os.path.join(self.out, 'S1_LH.surf.gii')
+        self.assertStatus(varnel('--quiet', 'import', '--output-dir', self.data, gifti), 0)
+        self.assertTrue(os.path.isfile(os.path.join(self.data, 'S1_LH.surf.srf')))
         result = varnel('--quiet', 'export', '--output-dir', self.out, self.srf, twin)
         self.assertStatus(result, 1)
-        self.assertIn(f'varnel: {twin} has the name of {self.srf}', result.stderr)
-        self.assertEqual(listing(self.out), {('S1_LH.surf.gii', 'file')})
+        self.assertIn(f'varnel: {twin}: its output {gifti} is also the output of {self.srf}',
+                      result.stderr)
+        self.assertEqual(listing(self.out), {('S1_LH.surf.gii', 'file'), ('S1_LH.srf', 'file')})
+
+    def test_metadata_from_the_path_do_not_depend_on_the_folder(self):
+        study = self.path(os.path.join('study_HEAD_LH', 'sub-03'))
+        os.makedirs(study)
+        srf = os.path.join(study, 'sub-03_RH_WM.srf')
+        srf_fixtures.write_srf(srf, *srf_fixtures.tetrahedron())
+        self.assertStatus(varnel('--quiet', 'export', srf), 0)
+        self.assertStatus(varnel('--quiet', 'export', '--output-dir', self.out, srf), 0)
+        with open(os.path.join(study, 'sub-03_RH_WM.surf.gii'), 'rb') as beside, \
+                open(os.path.join(self.out, 'sub-03_RH_WM.surf.gii'), 'rb') as there:
+            self.assertEqual(there.read(), beside.read())
+
+    def test_a_long_folder_is_used_whole_or_refused_naming_the_limit(self):
+        deep = os.path.join(self.out, 'd' * 200, 'e' * 200)
+        result = varnel('export', '--output-dir', deep, self.srf)
+        self.assertStatus(result, 0)
+        self.assertEqual(listing(deep), {('S1_LH.surf.gii', 'file')})
+        self.assertIn(f'{deep}/S1_LH.surf.gii', result.stdout)
+        # From a folder where the plug-in gets a shorter form of a long input's path too.
+        far = os.path.join(self.data, 'f' * 250)
+        os.mkdir(far)
+        shutil.copy(self.srf, far)
+        for folder in (deep, 'relative'):
+            result = varnel('export', '--output-dir', folder, os.path.join(far, 'S1_LH.srf'),
+                            cwd=self.dir)
+            self.assertStatus(result, 0)
+            # The log names the folder as it was given.
+            self.assertIn(f'name:\n {folder}/S1_LH.surf.gii\n', result.stdout)
+        self.assertEqual(listing(self.path('relative')), {('S1_LH.surf.gii', 'file')})
+        too_long = os.path.join(self.out, *(['x' * 200] * 21))
+        result = varnel('export', '--output-dir', too_long, self.srf)
+        self.assertStatus(result, 2)
+        self.assertIn('; the plug-in takes at most 4094', result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.out, 'x' * 200)))
+
+    def test_a_folder_that_cannot_be_made_says_why(self):
+        blocker = self.path('file')
+        open(blocker, 'w').close()
+        cases = [(blocker, 'is not a folder'),
+                 (os.path.join(blocker, 'sub'), 'cannot be made: Not a directory')]
+        for folder, reason in cases:
+            with self.subTest(folder=folder):
+                result = varnel('export', '--output-dir', folder, self.srf)
+                self.assertStatus(result, 2)
+                self.assertIn(f'varnel: --output-dir {folder} {reason}', result.stderr)
 
     def test_an_input_in_the_folder_is_used_as_it_is(self):
         result = varnel('export', '--output-dir', self.data, self.srf)

@@ -2,8 +2,9 @@
 // our streaming writer, and compares the two files byte for byte: generated
 // images with awkward values, metadata and label tables, and the file of
 // every export of ours for models that hold awkward values, in every
-// encoding. The same program runs on Linux and, in the Windows build, under
-// Wine, where gifticlib prints with mingw-w64's printf.
+// encoding, with and without a structure, and whole exports of files in the
+// form Workbench opens. The same program runs on Linux and, in the Windows
+// build, under Wine, where gifticlib prints with mingw-w64's printf.
 //   varnel_writer_oracle DIR   exit 0 when every file is the same; a file that
 //                              differs is kept in DIR, its first difference
 //                              printed
@@ -24,13 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "core/anatomical_structures.h"
+#include "core/output_naming.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_outline_image.h"
 #include "gifti/gifti_stream_writer.h"
+#include "kinds/export_choices.h"
+#include "mtc/mtc_codec.h"
 #include "mtc/mtc_export.h"
+#include "mtc/mtc_io.h"
+#include "poi/poi_codec.h"
 #include "poi/poi_export.h"
+#include "poi/poi_io.h"
+#include "smp/smp_codec.h"
 #include "smp/smp_export.h"
+#include "smp/smp_io.h"
 #include "srf/curvature_labels.h"
 #include "srf/srf_export.h"
 #include "tests/support/gifti_image_outline.h"
@@ -383,6 +393,9 @@ ExportModels exportModels() {
     if (i == 0)
       std::copy_n(awkward.begin(), std::min(awkward.size(), values.size()), values.begin());
     map.Data.assign(values);
+    // In the host's code page, with what XML must escape.
+    const char* mapNames[] = {"Caf\xe9 ]]> <t> & \"q\"", "", "Gyrus praecentralis"};
+    map.MapName = mapNames[i];
     s.Maps.push_back(map);
   }
 
@@ -418,6 +431,26 @@ void exportCases(std::vector<Case>& cases, const ExportModels& m) {
        [&m](GiftiEncoding e) { return timeCourseOutline(m.hostTimeCourse, e); }},
       {"maps", [&m](GiftiEncoding e) { return surfaceMapOutline(m.maps, e); }},
       {"patches", [&m](GiftiEncoding e) { return poiOutline(m.patches, e); }},
+      {"dense-patches",
+       [&m](GiftiEncoding e) {
+         int64_t overlaps = 0;
+         std::string problem;
+         return densePOIOutline(m.patches, e, overlaps, problem);
+       }},
+      // A structure chosen for every output; on a surface it also replaces
+      // the one the name marks.
+      {"surface-structure",
+       [&m](GiftiEncoding e) { return surfaceOutline(m.surface, e, "CortexRight"); }},
+      {"time-course-structure",
+       [&m](GiftiEncoding e) { return timeCourseOutline(m.timeCourse, e, "CortexLeft"); }},
+      {"maps-structure",
+       [&m](GiftiEncoding e) { return surfaceMapOutline(m.maps, e, "Cerebellum"); }},
+      {"dense-patches-structure",
+       [&m](GiftiEncoding e) {
+         int64_t overlaps = 0;
+         std::string problem;
+         return densePOIOutline(m.patches, e, overlaps, problem, "CortexLeft");
+       }},
   };
   for (const auto& [name, outlineOf] : exports) {
     for (GiftiEncoding e : kEncodings) {
@@ -432,16 +465,103 @@ void exportCases(std::vector<Case>& cases, const ExportModels& m) {
                        }});
     }
   }
-  for (const SRFFile* surface : {&m.surface, &m.directColours}) {
+  struct Colours {
+    const char* name;
+    const SRFFile* surface;
+    const char* structure;
+  };
+  for (const Colours& c : {Colours{"export-curvature-colours", &m.surface, ""},
+                           Colours{"export-direct-colours", &m.directColours, ""},
+                           Colours{"export-colours-structure", &m.directColours, "CortexLeft"}}) {
     auto outline = std::make_shared<std::optional<GiftiOutline>>();
-    cases.push_back({surface == &m.surface ? "export-curvature-colours" : "export-direct-colours",
-                     [surface, outline] {
-                       *outline = curvatureLabelOutline(*surface);
+    const SRFFile* surface = c.surface;
+    const std::string structure = c.structure;
+    cases.push_back({c.name,
+                     [surface, structure, outline] {
+                       *outline = curvatureLabelOutline(*surface, structure);
                        return *outline ? giftiImageOfOutline(**outline) : nullptr;
                      },
                      [outline](const gifti_image&, const std::string& path) {
                        return *outline && writeGiftiOutline(**outline, path);
                      }});
+  }
+}
+
+// Whole exports of files in the form Workbench opens as it is: the structure
+// taken from each input's name, patches dense, time series named .func.gii.
+// Each file written against gifticlib's of the outline of the same model with
+// the structure named outright.
+void workbenchExportCases(std::vector<Case>& cases, const ExportModels& m, const fs::path& dir) {
+  using Export = std::function<bool(const std::string&, GiftiEncoding, const ExportChoices&)>;
+  using Outline = std::function<std::optional<GiftiOutline>(GiftiEncoding)>;
+  struct WholeExport {
+    std::string input;  // its name marks the structure
+    Export exportFile;
+    const char* suffix;
+    Outline expected;
+  };
+  const fs::path inputs = dir / "inputs";
+  const fs::path outputs = dir / "outputs";
+  fs::create_directories(inputs);
+  fs::create_directories(outputs);
+  const std::string series = (inputs / "sub-01_hemi-L_run1.mtc").string();
+  const std::string maps = (inputs / "S1_LH.smp").string();
+  const std::string patches = (inputs / "S1_RH.poi").string();
+  const bool saved = encodeMTCFile(m.timeCourse, series) && encodeSMPFile(m.maps, maps) &&
+                     encodePOIFile(m.patches, patches);
+  // The models as the exports read them back, which the outlines read from.
+  auto seriesRead = std::make_shared<MTCFile>(obtainMTCFile(series, true));
+  auto mapsRead = std::make_shared<SMPFile>(obtainSMPFile(maps, true));
+  auto patchesRead = std::make_shared<POIFile>(obtainPOIFile(patches, true));
+  const WholeExport exports[] = {
+      {series,
+       [](const std::string& in, GiftiEncoding e, const ExportChoices& c) {
+         return exportTimeCourseToGifti(in, true, false, e, c);
+       },
+       kWorkbenchMetricSuffix,
+       [seriesRead](GiftiEncoding e) { return timeCourseOutline(*seriesRead, e, "CortexLeft"); }},
+      {maps,
+       [](const std::string& in, GiftiEncoding e, const ExportChoices& c) {
+         return exportSurfaceMapsToGifti(in, true, false, e, c);
+       },
+       ".func.gii",
+       [mapsRead](GiftiEncoding e) { return surfaceMapOutline(*mapsRead, e, "CortexLeft"); }},
+      {patches,
+       [](const std::string& in, GiftiEncoding e, const ExportChoices& c) {
+         return exportPOIToGifti(in, true, false, e, c);
+       },
+       ".label.gii",
+       [patchesRead](GiftiEncoding e) {
+         int64_t overlaps = 0;
+         std::string problem;
+         return densePOIOutline(*patchesRead, e, overlaps, problem, "CortexRight");
+       }},
+  };
+  ExportChoices choices;
+  choices.structure = kStructureFromName;
+  choices.denseLabels = true;
+  choices.timeSeriesSuffix = kWorkbenchMetricSuffix;
+  for (const WholeExport& x : exports) {
+    for (GiftiEncoding e : kEncodings) {
+      auto outline = std::make_shared<std::optional<GiftiOutline>>();
+      const Outline expected = x.expected;
+      const Export exportFile = x.exportFile;
+      const std::string input = x.input;
+      const std::string folder = outputs.string();
+      const char* suffix = x.suffix;
+      cases.push_back({"workbench-" + fs::path(input).filename().string() + "-" + encodingName(e),
+                       [expected, e, outline] {
+                         *outline = expected(e);
+                         return *outline ? giftiImageOfOutline(**outline) : nullptr;
+                       },
+                       [=](const gifti_image&, const std::string& path) {
+                         OutputFolderScope scope(folder);
+                         if (!saved || !exportFile(input, e, choices)) return false;
+                         std::error_code failed;
+                         fs::rename(outputName(input, suffix), path, failed);
+                         return !failed;
+                       }});
+    }
   }
 }
 
@@ -476,6 +596,7 @@ int main(int argc, char** argv) {
   generatedCases(cases);
   const ExportModels models = exportModels();
   exportCases(cases, models);
+  workbenchExportCases(cases, models, dir);
 
   int differing = 0;
   for (const Case& c : cases) {

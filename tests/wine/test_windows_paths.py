@@ -38,6 +38,39 @@ class WindowsPaths(VarnelTestCase):
                           'S1_LH_info.txt'])
         self.assertEqual(os.listdir(self.path('elsewhere')), [])
 
+    def test_external_data_through_links_stays_inside_the_dataset(self):
+        from import_fixtures import TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES
+        from test_external_data import git, write_external_surface
+        outside = self.path('outside')
+        os.makedirs(outside)
+        with open(os.path.join(outside, 'secret'), 'wb') as f:
+            f.write(b'root:x:0:0' + bytes(100))
+        # A link to a file outside; a dataset whose data file links into its annex.
+        leaky = self.path('leaky')
+        os.makedirs(leaky)
+        write_external_surface(os.path.join(leaky, 's.surf.gii'), 'pw.bin', TETRAHEDRON_POINTS,
+                               TETRAHEDRON_TRIANGLES)
+        os.remove(os.path.join(leaky, 'pw.bin'))
+        os.symlink(os.path.join(outside, 'secret'), os.path.join(leaky, 'pw.bin'))
+        dataset = self.path('dataset')
+        git('init', '-q', dataset, cwd=self.dir)
+        write_external_surface(os.path.join(dataset, 's.surf.gii'), 's.dat', TETRAHEDRON_POINTS,
+                               TETRAHEDRON_TRIANGLES)
+        stored = os.path.join(dataset, '.git', 'annex', 'objects', 'Xk', 'KEY', 'KEY')
+        os.makedirs(os.path.dirname(stored))
+        os.replace(os.path.join(dataset, 's.dat'), stored)
+        os.symlink(os.path.relpath(stored, dataset), os.path.join(dataset, 's.dat'))
+
+        refused = windows_host('import', windows_path(os.path.join(leaky, 's.surf.gii')))
+        self.assertEqual(refused.status, 1, refused)
+        self.assertIn(f'external data file {windows_path(os.path.join(leaky, "pw.bin"))} leads '
+                      f'through a link to {windows_path(os.path.join(outside, "secret"))}, outside',
+                      refused.stdout)
+        self.assertEqual(sorted(os.listdir(leaky)), ['pw.bin', 's.surf.gii'])
+        accepted = windows_host('import', windows_path(os.path.join(dataset, 's.surf.gii')))
+        self.assertEqual(accepted.status, 0, accepted)
+        self.assertTrue(os.path.isfile(os.path.join(dataset, 's.surf.srf')))
+
 
 if __name__ == '__main__':
     unittest.main()

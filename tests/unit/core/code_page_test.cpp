@@ -28,6 +28,27 @@ TEST(CodePage, Windows1252BytesBecomeTheirCharacters) {
   }
 }
 
+TEST(CodePage, AHostTextIsUtf8WhenItIsValidUtf8AndElseWindows1252) {
+  const struct {
+    const char* what;
+    std::string text, utf8;
+  } cases[] = {
+      {"ASCII", "Broca 44", "Broca 44"},
+      {"Windows-1252",
+       "Gyrus pr\xE9"
+       "central \x96",
+       "Gyrus pr\xC3\xA9"
+       "central \xE2\x80\x93"},
+      {"UTF-8 within Windows-1252", "\xC3\x84\xE2\x80\x93\xC3\xA9", "\xC3\x84\xE2\x80\x93\xC3\xA9"},
+      {"UTF-8 beyond it", "\xE8\x84\x91", "\xE8\x84\x91"},
+      {"a cut UTF-8 sequence is Windows-1252", "\xE8\x84", "\xC3\xA8\xE2\x80\x9E"},
+      // Windows-1252 bytes that happen to form UTF-8 read as UTF-8: "\xC3\xA9" is "é".
+      {"the one ambiguity", "\xC3\xA9", "\xC3\xA9"},
+      {"a byte 0xFF", "v\xFF", "v\xC3\xBF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostTextToUtf8(c.text), c.utf8) << c.what;
+}
+
 TEST(CodePage, EveryByteComesBack) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

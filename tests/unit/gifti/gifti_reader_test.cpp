@@ -303,6 +303,72 @@ TEST_F(GiftiFileCheck, ReadsDataAcrossPieces) {
             "NIFTI_TYPE_FLOAT32, which take 240000");
 }
 
+// The text of Data elements reaches the decoders without expat: what comes
+// after a payload is still placed on its own line, look-alikes of a Data tag
+// in comments and texts are not taken for one, and a tag cut by the read
+// buffer (about a megabyte) is found whole.
+TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
+  const std::string breaks = "0 1\n2 3\r\n4\r5\n";  // four lines: \n, \r\n, \r, \n
+  const std::pair<std::string, std::string> cases[] = {
+      {gifti(pointsArray("ASCII", breaks) + "</Extra>"), "line 6: mismatched tag"},
+      {gifti(pointsArray("ASCII", "0 1 2\n3 4 \x01 5")), "line 3: not well-formed (invalid token)"},
+      {gifti(pointsArray("ASCII", "0 1 2 <!-- <Data> --> 3 4 5")), ""},
+      {gifti("<!-- <Data>9 9</Data> -->" + pointsArray("ASCII", "0 1 2 3&#x20;4 5")), ""},
+      {gifti(pointsArray("ASCII", "0 1 2 3 4 5 ]]> 6")), "line 2: not well-formed (invalid token)"},
+  };
+  for (const auto& [text, problem] : cases) EXPECT_EQ(problemOf(text), problem) << text;
+
+  // A structure read passes over the data unjudged, and still places what
+  // follows them on its line.
+  std::ofstream(path("skim.gii"), std::ios::binary)
+      << gifti(pointsArray("ASCII", "0 1\n2\x02\n") + "</Extra>");
+  GiftiFileRead read;
+  std::string problem;
+  EXPECT_FALSE(readGiftiFile(path("skim.gii"), GiftiReadDepth::Structure, read, problem));
+  EXPECT_EQ(problem, "line 4: mismatched tag");
+
+  const std::string binary = floatBytes(6);
+  for (int shift = -12; shift <= 12; shift += 3) {
+    const std::string head = gifti("").substr(0, gifti("").find("</GIFTI>"));
+    const std::string array = pointsArray("Base64Binary", base64(binary));
+    const size_t tagAt = array.find("<Data>");
+    const size_t pad = (1u << 20) + static_cast<size_t>(shift) - head.size() - tagAt - 7;
+    const std::string text = head + "<!--" + std::string(pad, 'x') + "-->" + array + "</GIFTI>";
+    GiftiFileRead values;
+    std::ofstream(path("cut.gii"), std::ios::binary) << text;
+    ASSERT_TRUE(readGiftiFile(path("cut.gii"), GiftiReadDepth::Data, values, problem))
+        << shift << ": " << problem;
+    EXPECT_EQ(std::string(static_cast<const char*>(values.image->darray[0]->data), binary.size()),
+              binary)
+        << shift;
+  }
+}
+
+// Each array is handed over with its decoded data, in file order, and let go
+// after: the image keeps the rest of the file.
+TEST_F(GiftiFileCheck, ArraysAreHandedOverOneByOne) {
+  const std::string binary = floatBytes(6);
+  std::ofstream(path("arrays.gii"), std::ios::binary)
+      << gifti(pointsArray("ASCII", "0 1 2 3 4 5") + pointsArray("Base64Binary", base64(binary)) +
+                   pointsArray("GZipBase64Binary", base64(zlibStream(binary))),
+               3);
+  std::vector<std::pair<int, std::string>> seen;
+  const GiftiArrayVisit visit = [&seen](int index, const giiDataArray& array) {
+    seen.emplace_back(index, std::string(static_cast<const char*>(array.data),
+                                         static_cast<size_t>(array.nvals * array.nbyper)));
+  };
+  GiftiFileRead read;
+  std::string problem;
+  ASSERT_TRUE(readGiftiFileArrayByArray(path("arrays.gii"), visit, read, problem)) << problem;
+  const std::vector<std::pair<int, std::string>> expected = {{0, binary}, {1, binary}, {2, binary}};
+  EXPECT_EQ(seen, expected);
+  ASSERT_EQ(read.image->numDA, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.image->darray[i]->data, nullptr);
+    EXPECT_EQ(read.image->darray[i]->nvals, 6);
+  }
+}
+
 // Files as gifticlib writes them, in every encoding, and the files of other
 // writers that nibabel ships for its own tests.
 TEST_F(GiftiFileCheck, PassesFilesOfOtherWriters) {
@@ -363,19 +429,34 @@ TEST_F(ExternalData, OnlyNamesInsideTheFolderOfTheFile) {
 }
 
 // Datasets whose files are links into a store elsewhere keep working.
-TEST_F(ExternalData, ALinkBesideTheFileIsFollowed) {
-  fs::create_directories(path("store"));
-  std::ofstream(path("store/object"), std::ios::binary) << floatBytes(6);
+// A link is followed only where it stays in the folder tree of the .gii file;
+// one leading beside that folder is refused, naming where it leads.
+TEST_F(ExternalData, ALinkBesideTheFileIsFollowedOnlyInsideItsFolder) {
+  for (const char* store : {"data/store", "store"}) {
+    fs::create_directories(path(store));
+    std::ofstream(path(store) + "/object", std::ios::binary) << floatBytes(6);
+  }
   fs::create_directories(path("data"));
-  fs::create_symlink("../store/object", path("data/points.dat"));
+  fs::create_symlink("store/object", path("data/inside.dat"));
+  fs::create_symlink("../store/object", path("data/beside.dat"));
   const std::string file = path("data/linked.gii");
-  std::ofstream(file, std::ios::binary) << externalArray("points.dat");
+  std::ofstream(file, std::ios::binary) << externalArray("inside.dat");
   GiftiFileRead read;
   std::string problem;
   ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
   const float* values = static_cast<const float*>(read.image->darray[0]->data);
   EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
-  EXPECT_STREQ(read.image->darray[0]->ext_fname, "points.dat");
+  EXPECT_STREQ(read.image->darray[0]->ext_fname, "inside.dat");
+  const std::string resolved = fs::canonical(path("store/object")).string();
+  for (GiftiReadDepth depth : {GiftiReadDepth::Header, GiftiReadDepth::Data}) {
+    std::ofstream(file, std::ios::binary) << externalArray("beside.dat");
+    GiftiFileRead refused;
+    EXPECT_FALSE(readGiftiFile(file, depth, refused, problem));
+    EXPECT_NE(problem.find("external data file " + path("data/beside.dat") +
+                           " leads through a link to " + resolved + ", outside"),
+              std::string::npos)
+        << problem;
+  }
 }
 
 TEST_F(ExternalData, MustBeARegularFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "import_test_images.h"
@@ -52,7 +53,7 @@ TEST_F(TimeCourseImport, EveryArrayBecomesAVolumeOfTheCurrentSurface) {
   ASSERT_TRUE(host.present);
   EXPECT_EQ(host.volumes, 3);
   EXPECT_EQ(host.vertices, 1000);
-  EXPECT_EQ(host.tr, 0);
+  EXPECT_EQ(host.tr, 2000);
   EXPECT_EQ(host.headerFlag, 1);
   EXPECT_EQ(host.courses[7], (std::vector<float>{7, 1007, 5007}));
 
@@ -61,7 +62,7 @@ TEST_F(TimeCourseImport, EveryArrayBecomesAVolumeOfTheCurrentSurface) {
   EXPECT_EQ(m.NrOfVolumes, 3);
   EXPECT_EQ(m.NrOfVertices, 1000);
   EXPECT_EQ(m.Data[2007], 5007.0f);
-  EXPECT_EQ(m.TR, 0.0f);
+  EXPECT_EQ(m.TR, 2000.0f);
   EXPECT_EQ(m.VTCFileName, "<none>");
   EXPECT_EQ(m.PRTFileName, "<none>");
   EXPECT_EQ(ardanis::logLines().back(), "MTC saved as:\n" + path("run1.time.mtc"));
@@ -167,6 +168,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoVertices", [] { return makeImage({series({})}); },
                     "The volume 1 array holds no values."}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The export writes the TR in milliseconds as "TimeStep"; anything that is no
+// usable TR leaves the 0 of a new time course.
+TEST_F(TimeCourseImport, TheTRIsAPositiveTimeStep) {
+  const struct {
+    std::vector<const char*> steps;  // "TimeStep" entries, in order
+    float tr;
+  } cases[] = {
+      {{"2000.000000"}, 2000.0f},
+      {{" 2.5 "}, 2.5f},
+      {{}, 0.0f},
+      {{"0.000000"}, 0.0f},
+      {{"-2000"}, 0.0f},
+      {{"2 s"}, 0.0f},
+      {{""}, 0.0f},
+      {{"1e39"}, 0.0f},
+      {{"nan"}, 0.0f},
+      {{"inf"}, 0.0f},
+      {{"1500", "2000"}, 2000.0f},
+  };
+  for (const auto& c : cases) {
+    GiftiImagePtr image = makeImage({series({1, 2, 3})});
+    // Added under names of their own, then named: gifticlib adds no name twice.
+    for (const char* step : c.steps) {
+      const std::string unique = "entry" + std::to_string(image->meta.length);
+      ASSERT_EQ(gifti_add_to_meta(&image->meta, unique.c_str(), step, 0), 0);
+      std::free(image->meta.name[image->meta.length - 1]);
+      image->meta.name[image->meta.length - 1] = strdup("TimeStep");
+    }
+    MTCFile model;
+    std::string problem;
+    ASSERT_TRUE(timeCourseFromImage(*image, path("t.time.gii"), model, problem)) << problem;
+    EXPECT_EQ(model.TR, c.tr) << (c.steps.empty() ? "none" : c.steps.back());
+  }
+}
 
 // Float arrays are not copied: the model sees them where the image holds
 // them; other types are converted into the model's own values.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "host/stand_in/ardanis_host_srf.h"
 #include "host_fixture.h"
+#include "hostapi/output_folder_parameter.h"
 #include "plugin/giftiplugin.h"
 #include "srf_test_models.h"
 
@@ -103,6 +105,54 @@ TEST_F(PluginDispatch, PrintOfTheCurrentSurfaceReportsItWithoutADialog) {
   const std::string& report = ardanis::logLines().back();
   EXPECT_NE(report.find("File version: 3.5\n"), std::string::npos) << report;
   EXPECT_NE(report.find("\nSRF filename: \n" + file + "\n"), std::string::npos) << report;
+}
+
+// The output folder parameter: longer than any other text parameter, and
+// refused rather than cut beyond what the plug-in's buffer holds.
+TEST_F(PluginDispatch, OutputsGoIntoTheFolderTheOutputFolderParameterNames) {
+  const std::string input = path("S1_LH.srf");
+  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), input));
+  const std::string folder = path(std::string(150, 'o'));
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(plugin.initPlugin());
+  struct Case {
+    const char* command;
+    const char* flag;
+    const char* output;
+  };
+  for (const Case& c : {Case{"Export", "DoExportColors", "S1_LH.surf.gii"},
+                        Case{"Export", "DoExportColors", "S1_LH.label.gii"},
+                        Case{"Print", "PrintToFile", "S1_LH_info.txt"}}) {
+    ardanis::clearParameters();
+    ardanis::setStringParameter("Command", c.command);
+    ardanis::setIntParameter("FileTypeId", 2);
+    ardanis::setIntParameter(c.flag, 1);
+    ardanis::setStringParameter(kOutputFolderParameter, folder);
+    ardanis::queueFileAnswer(input);
+    EXPECT_TRUE(plugin.execute()) << c.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + c.output)) << c.output;
+    EXPECT_FALSE(std::filesystem::exists(path(c.output))) << c.output;
+  }
+}
+
+TEST_F(PluginDispatch, AnOutputFolderTooLongForItsBufferIsRefused) {
+  const std::string input = path("S1_LH.srf");
+  ASSERT_TRUE(encodeSRFFile(tetrahedronModel(), input));
+  ASSERT_TRUE(plugin.initPlugin());
+  const std::string refusal = "The output folder is longer than the " +
+                              std::to_string(kLongestOutputFolder) + " bytes the plug-in takes.";
+  for (size_t length : {kLongestOutputFolder + 1, kOutputFolderCapacity + 100}) {
+    ardanis::clearLog();
+    ardanis::clearParameters();
+    ardanis::setStringParameter("Command", "Export");
+    ardanis::setIntParameter("FileTypeId", 2);
+    ardanis::setStringParameter(kOutputFolderParameter, "/" + std::string(length - 1, 'o'));
+    ardanis::queueFileAnswer(input);
+    EXPECT_FALSE(plugin.execute()) << length;
+    EXPECT_TRUE(logged(refusal)) << length;
+    EXPECT_TRUE(ardanis::fileDialogRequests().empty()) << length;
+    ardanis::clearFileAnswers();
+  }
 }
 
 TEST_F(PluginDispatch, AnExceptionEndsTheCommandWithALogLineAndFalse) {

@@ -90,19 +90,36 @@ TEST_F(POIImport, NodeIndicesTakeTheVertexCountFromASurfaceWhenOneIsHad) {
       "Number of mesh vertices: 162. Please note that it is assumed that the imported POI "
       "belongs to the currently opened surface file.\nIf the files do not belong together, the "
       "location of the POI be incorrect.";
+  const std::string fromFile = "Number of mesh vertices: 642, as the file's metadata gives it.";
+  const std::string notDetermined = "Number of mesh vertices not determined.";
   const struct {
     const char* what;
     bool currentSurface;
-    std::string answer;  // empty: the dialog is cancelled
+    std::string answer;    // empty: the dialog is cancelled
+    const char* meshSize;  // the file's "Number of mesh vertices"; null: none
     int32_t vertices;
     std::string line;
     bool asked;
   } cases[] = {
-      {"current surface", true, "", 162, current, false},
-      {"dialog cancelled", false, "", 5, "Number of mesh vertices not determined.", true},
-      {"surface chosen", false, surface, 162, "Number of mesh vertices: 162", true},
-      {"unreadable surface chosen", false, path("broken.srf"), 5,
-       "Number of mesh vertices not determined.", true},
+      {"current surface", true, "", nullptr, 162, current, false},
+      {"dialog cancelled", false, "", nullptr, 5, notDetermined, true},
+      {"surface chosen", false, surface, nullptr, 162, "Number of mesh vertices: 162", true},
+      {"unreadable surface chosen", false, path("broken.srf"), nullptr, 5, notDetermined, true},
+      // The host and the user know better than the file.
+      {"current surface over the file", true, "", "642", 162, current, false},
+      {"surface chosen over the file", false, surface, "642", 162, "Number of mesh vertices: 162",
+       true},
+      {"the file's when cancelled", false, "", "642", 642, fromFile, true},
+      {"the file's when unreadable", false, path("broken.srf"), " 642 ", 642, fromFile, true},
+      {"the file's when it holds the largest index", false, "", "51", 51,
+       "Number of mesh vertices: 51, as the file's metadata gives it.", true},
+      {"below the largest index", false, "", "50", 5,
+       "The file's \"Number of mesh vertices\", '50', is no count of at least 51 vertices.", true},
+      {"not a whole number", false, "", "642.5", 5,
+       "The file's \"Number of mesh vertices\", '642.5', is no count of at least 51 vertices.",
+       true},
+      {"not a number", false, "", "many", 5, notDetermined, true},
+      {"beyond a count", false, "", "3000000000", 5, notDetermined, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,8 +129,11 @@ TEST_F(POIImport, NodeIndicesTakeTheVertexCountFromASurfaceWhenOneIsHad) {
     if (!c.answer.empty()) ardanis::queueFileAnswer(c.answer);
     GiftiImagePtr image =
         threesAndSevens({nodeArray({10, 20, 30, 40, 50}), labelArray({3, 3, 7, 3, 7})});
+    if (c.meshSize != nullptr) {
+      ASSERT_EQ(gifti_add_to_meta(&image->meta, "Number of mesh vertices", c.meshSize, 1), 0);
+    }
     ASSERT_TRUE(importPOIFromGifti(*image, path("sparse.gii"), false, false));
-    EXPECT_TRUE(logged(c.line));
+    EXPECT_TRUE(logged(c.line)) << c.line;
     ASSERT_EQ(ardanis::fileDialogRequests().size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(ardanis::fileDialogRequests()[0].title, kSurfaceDialog);

@@ -24,7 +24,9 @@ SMPFile mapsOfEveryType(const std::string& fileName) {
   m.Maps.clear();
   const int32_t types[] = {1, 2, 3, 4, 5, 11, 14, 15, 99};
   for (int32_t type : types) {
-    m.Maps.push_back(tellingMap(type, {0.5f, static_cast<float>(type), -1.0f}, "m"));
+    // The host's names are in its code page: 0xE9 is its e with an acute accent.
+    const std::string name = type == 99 ? "caf\xE9" : "map " + std::to_string(type);
+    m.Maps.push_back(tellingMap(type, {0.5f, static_cast<float>(type), -1.0f}, name));
     m.Maps.back().DF1 = type == 4 ? 25 : -3;
     m.Maps.back().DF2 = type == 4 ? 0 : type;
   }
@@ -34,7 +36,7 @@ SMPFile mapsOfEveryType(const std::string& fileName) {
 
 class SMPExport : public MapsHostTest {};
 
-TEST_F(SMPExport, EachMapIsOneDimensionalWithItsIntentAndDegreesOfFreedom) {
+TEST_F(SMPExport, EachMapIsOneDimensionalWithItsIntentDegreesOfFreedomAndName) {
   const SMPFile maps = mapsOfEveryType("/data/S1.smp");
   GiftiImagePtr image = buildSurfaceMapImage(maps);
   ASSERT_TRUE(image);
@@ -58,15 +60,17 @@ TEST_F(SMPExport, EachMapIsOneDimensionalWithItsIntentAndDegreesOfFreedom) {
     EXPECT_EQ(array.nbyper, 4);
     EXPECT_EQ(array.nvals, 3);
     EXPECT_EQ(metadataOf(array.meta),
-              (std::vector<std::string>{"intent_p1=" + std::to_string(map.DF1),
-                                        "intent_p2=" + std::to_string(map.DF2)}));
+              (std::vector<std::string>{
+                  "intent_p1=" + std::to_string(map.DF1), "intent_p2=" + std::to_string(map.DF2),
+                  "Name=" + (i == 8 ? std::string("caf\xC3\xA9")
+                                    : "map " + std::to_string(map.MapType))}));
     // Copied: the image frees its own values.
     ASSERT_NE(array.data, static_cast<const void*>(map.Data.data()));
     const float* values = static_cast<const float*>(array.data);
     EXPECT_EQ(std::vector<float>(values, values + 3), mapValues(map));
   }
   EXPECT_EQ(metadataOf(image->darray[3]->meta),
-            (std::vector<std::string>{"intent_p1=25", "intent_p2=0"}));
+            (std::vector<std::string>{"intent_p1=25", "intent_p2=0", "Name=map 4"}));
 }
 
 TEST_F(SMPExport, NoVerticesOrAShortMapGiveNoImage) {

@@ -282,6 +282,53 @@ TEST_F(SMPImport, MetadataGivesTheParametersWhereItHoldsUsableNumbers) {
   }
 }
 
+// A "Name" entry names the map; the host's texts are in its code page when
+// every name has its characters there.
+TEST_F(SMPImport, TheNameMetadataNamesTheMap) {
+  const std::string cafe = "caf\xC3\xA9";   // UTF-8
+  const std::string snow = "\xE2\x98\x83";  // U+2603, which the code page has not
+  const std::string longName(300, 'n');
+  const struct {
+    const char* what;
+    std::vector<std::vector<Meta>> meta;  // per array, two arrays
+    std::vector<std::string> names;
+    bool utf8Logged;
+  } cases[] = {
+      {"none", {{}, {}}, {"NIFTI_INTENT_TTEST", "NIFTI_INTENT_ZSCORE"}, false},
+      {"both", {{{"Name", "left"}}, {{"Name", "right"}}}, {"left", "right"}, false},
+      {"empty or null",
+       {{{"Name", ""}}, {{"Name", nullptr}}},
+       {"NIFTI_INTENT_TTEST", "NIFTI_INTENT_ZSCORE"},
+       false},
+      {"the last", {{{"Name", "a"}, {"Name", "b"}}, {}}, {"b", "NIFTI_INTENT_ZSCORE"}, false},
+      {"other case", {{{"name", "a"}}, {}}, {"NIFTI_INTENT_TTEST", "NIFTI_INTENT_ZSCORE"}, false},
+      {"code page", {{{"Name", cafe.c_str()}}, {}}, {"caf\xE9", "NIFTI_INTENT_ZSCORE"}, false},
+      {"not in the code page",
+       {{{"Name", cafe.c_str()}}, {{"Name", snow.c_str()}}},
+       {cafe, snow},
+       true},
+      {"long",
+       {{{"Name", longName.c_str()}}, {}},
+       {std::string(254, 'n'), "NIFTI_INTENT_ZSCORE"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ardanis::clearLog();
+    answers_.assign({30.0f});
+    GiftiImagePtr image =
+        makeImage({statistic(NIFTI_INTENT_TTEST), statistic(NIFTI_INTENT_ZSCORE)});
+    addMeta(*image, 0, c.meta[0]);
+    addMeta(*image, 1, c.meta[1]);
+    ASSERT_TRUE(import(*image));
+    const SMPFile m = written();
+    ASSERT_EQ(m.Maps.size(), 2u);
+    EXPECT_EQ(m.Maps[0].MapName, c.names[0]);
+    EXPECT_EQ(m.Maps[1].MapName, c.names[1]);
+    EXPECT_EQ(loggedContaining("Map names written in UTF-8"), c.utf8Logged);
+  }
+}
+
 TEST_F(SMPImport, ACancelledOrUnusableAnswerEndsTheImportWithNothingWritten) {
   const struct {
     const char* what;

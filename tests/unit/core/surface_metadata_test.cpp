@@ -1,4 +1,4 @@
-#include "srf/surface_metadata.h"
+#include "core/surface_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,159 @@
+#include "host/cli/manifest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace varnel_cli {
+namespace {
+
+// The columns, and what each needs of the command line.
+struct Column {
+  const char* name;
+  bool importOnly;
+};
+const Column kColumns[] = {
+    {"input", false}, {"surface", false}, {"mesh", true}, {"colors", true}, {"df", true},
+};
+
+std::string canonicalColumn(const std::string& name) { return name == "colours" ? "colors" : name; }
+
+std::vector<std::string> cells(const std::string& line) {
+  std::vector<std::string> found;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    found.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return found;
+    start = tab + 1;
+  }
+}
+
+// Numbers separated by blanks or commas; false for anything else.
+bool numbers(const std::string& text, std::vector<float>& out, std::string& bad) {
+  std::string spaced = text;
+  std::replace(spaced.begin(), spaced.end(), ',', ' ');
+  std::istringstream words(spaced);
+  std::string word;
+  while (words >> word) {
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(word.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+      bad = word;
+      return false;
+    }
+    out.push_back(value);
+  }
+  return true;
+}
+
+std::string fromManifest(const fs::path& folder, const std::string& cell) {
+  if (cell.empty()) return cell;
+  const fs::path path(cell);
+  return path.is_absolute() ? cell : (folder / path).string();
+}
+
+// The command-line option that a column stands for, when it is given there too.
+bool givenOnCommandLine(const Options& o, const std::string& column) {
+  if (column == "input") return !o.files.empty();
+  if (column == "surface") return !o.surfaceFile.empty();
+  if (column == "mesh") return !o.meshFile.empty();
+  if (column == "colors") return !o.colorsFile.empty();
+  if (column == "df") return !o.dfAnswers.empty();
+  return false;
+}
+
+}  // namespace
+
+bool Manifest::has(const std::string& column) const {
+  return std::find(columns.begin(), columns.end(), column) != columns.end();
+}
+
+std::string Manifest::rowName(const ManifestRow& row) const {
+  return path + " line " + std::to_string(row.line);
+}
+
+Manifest readManifest(const Options& o) {
+  Manifest manifest;
+  manifest.path = o.manifestFile;
+  std::ifstream in(o.manifestFile, std::ios::binary);
+  if (!in || fs::is_directory(o.manifestFile)) {
+    throw UsageError("cannot read the manifest " + o.manifestFile);
+  }
+  const fs::path folder = fs::path(o.manifestFile).parent_path();
+  std::string line;
+  size_t number = 0;
+  bool header = true;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    const std::vector<std::string> row = cells(line);
+    if (header) {
+      header = false;
+      for (const std::string& cell : row) {
+        const std::string name = canonicalColumn(cell);
+        const Column* column = nullptr;
+        for (const Column& c : kColumns) {
+          if (name == c.name) column = &c;
+        }
+        if (column == nullptr) {
+          throw UsageError(o.manifestFile + ": unknown column '" + cell +
+                           "'; the columns are input, surface, mesh, colors and df");
+        }
+        if (column->importOnly && o.command != Command::Import) {
+          throw UsageError(o.manifestFile + ": the column " + name + " goes with import");
+        }
+        if (manifest.has(name)) throw UsageError(o.manifestFile + ": two columns " + name);
+        if (givenOnCommandLine(o, name)) {
+          throw UsageError(o.manifestFile + ": its column " + name +
+                           " and the command line both give it");
+        }
+        manifest.columns.push_back(name);
+      }
+      if (!manifest.has("input")) throw UsageError(o.manifestFile + ": no column input");
+      // Documents on the host's surface would go with the first row's.
+      if (manifest.has("surface") &&
+          (!o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty())) {
+        throw UsageError(
+            o.manifestFile +
+            ": with a column surface, --mtc, --smp and --poi have no surface to go on");
+      }
+      continue;
+    }
+    ManifestRow r;
+    r.line = number;
+    if (row.size() > manifest.columns.size()) {
+      r.problem = std::to_string(row.size()) + " cells for " +
+                  std::to_string(manifest.columns.size()) + " columns";
+    }
+    // Cells a row leaves off at its end are empty.
+    for (size_t k = 0; k < manifest.columns.size() && k < row.size(); ++k) {
+      const std::string& column = manifest.columns[k];
+      const std::string& cell = row[k];
+      if (column == "input") r.input = fromManifest(folder, cell);
+      if (column == "surface") r.surface = fromManifest(folder, cell);
+      if (column == "mesh") r.mesh = fromManifest(folder, cell);
+      if (column == "colors") r.colors = fromManifest(folder, cell);
+      std::string bad;
+      if (column == "df" && !numbers(cell, r.df, bad) && r.problem.empty()) {
+        r.problem = "its df '" + cell + "' holds '" + bad + "', not a number";
+      }
+    }
+    if (r.input.empty() && r.problem.empty()) r.problem = "no input";
+    manifest.rows.push_back(std::move(r));
+  }
+  if (in.bad()) throw UsageError("cannot read the manifest " + o.manifestFile);
+  if (manifest.columns.empty()) throw UsageError(o.manifestFile + ": no column input");
+  if (manifest.rows.empty()) throw UsageError(o.manifestFile + ": no rows");
+  return manifest;
+}
+
+}  // namespace varnel_cli
