@@ -1,9 +1,9 @@
-# Entry points of the README: `make demo` and `make test`.
+# Entry points of the README: `make demo` and `make test`; `make check` for contributors.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all release asan demo test test-release test-asan windows test-windows format-check lint bench fuzz clean
+.PHONY: all release asan demo test check test-release test-asan windows test-windows format-check lint bench fuzz clean
 
 all: release
 
@@ -16,6 +16,23 @@ demo: release
 	bash scripts/demo.sh $(BUILD)/release $(BUILD)/demo
 
 test: format-check lint test-release test-asan test-windows
+
+# The quick loop: the release build's tests that need no more than the check set of
+# scripts/install-deps.sh, and the sanitizer build's unit tests. The tests that need
+# Chromium, Nipype or Slurm skip (each says why), and the Windows build is not made.
+CHECK_LEAVES_OUT = chromium nipype slurm
+check:
+	bash scripts/install-deps.sh check
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=ON
+	cmake --build $(BUILD)/release -j $(JOBS)
+	cd $(BUILD)/release && VARNEL_TESTS_LEAVE_OUT="$(CHECK_LEAVES_OUT)" \
+	  ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Asan -DVARNEL_BUILD_TESTS=ON
+	cmake --build $(BUILD)/asan -j $(JOBS) --target varnel_unit_tests
+	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -L unit
+	@echo "make check: passed; make test also runs the tests that need $(CHECK_LEAVES_OUT)," \
+	  "the formatters and lints, and the Windows build under Wine"
 
 test-release:
 	bash scripts/install-deps.sh test
@@ -43,13 +60,16 @@ windows:
 test-windows: windows
 	cd $(BUILD)/windows && ctest --output-on-failure -j $(JOBS)
 
+# clang-format for the C++, flake8 for the Python.
 format-check:
 	bash scripts/install-deps.sh test
 	bash scripts/format-check.sh
+	bash scripts/lint-python.sh
 
 # Each kind's extension, --type value and FileTypeId named only where the kind is described.
 lint:
-	bash scripts/lint-kinds.sh
+	bash scripts/install-deps.sh check
+	python3 scripts/lint_kinds.py
 
 bench:
 	bash scripts/install-deps.sh bench

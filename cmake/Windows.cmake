@@ -36,7 +36,8 @@ file(GLOB VARNEL_WINDOWS_HOST_SOURCES CONFIGURE_DEPENDS host/stand_in/*.cpp host
 set(VARNEL_HOST_EXPORTS ${CMAKE_CURRENT_SOURCE_DIR}/host/stand_in/host_exports.cpp)
 list(REMOVE_ITEM VARNEL_WINDOWS_HOST_SOURCES ${VARNEL_HOST_EXPORTS}
      ${CMAKE_CURRENT_SOURCE_DIR}/host/cli/plugin_calls.cpp)
-add_library(ardanis_host_objects OBJECT ${VARNEL_WINDOWS_HOST_SOURCES})
+add_library(ardanis_host_objects OBJECT ${VARNEL_WINDOWS_HOST_SOURCES}
+            ${VARNEL_VIEW_CONVERSION_SOURCES})
 target_link_libraries(ardanis_host_objects PUBLIC varnel_core)
 
 function(varnel_windows_host target folder)

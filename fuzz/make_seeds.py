@@ -64,7 +64,8 @@ def seeds(varnel):
     # Shapes that crashed gifticlib.
     yield 'metadata-in-metadata', ascii_surface.replace(
         '<MetaData />', '<MetaData><MetaData /></MetaData>', 1)
-    yield 'data-outside-array', ascii_surface.replace('<LabelTable>', '<Data>0 1</Data><LabelTable>')
+    yield 'data-outside-array', ascii_surface.replace('<LabelTable>',
+                                                      '<Data>0 1</Data><LabelTable>')
     yield 'nested-eleven-deep', ascii_surface.replace(
         '</GIFTI>', '<a>' * 11 + '</a>' * 11 + '</GIFTI>').replace('GIFTI', 'GIFTX')
     if varnel:

@@ -40,6 +40,10 @@ cp examples/S1_LH_run1.mtc "$work/"
 "$varnel" export "$work/S1_LH_run1.mtc"
 "$varnel" import --surface "$work/S1_LH.srf" --report "$work/S1_LH_run1.time.gii"
 
+echo "== One page of the surface with its maps, patches and time course, for any browser, offline"
+"$varnel" view --output "$work/S1_LH.html" "$work/S1_LH.srf" "$work/S1_LH_maps.smp" \
+  "$work/S1_LH_patches.poi" "$work/S1_LH_run1.mtc"
+
 echo "== A batch: the report of every file into one folder, the count on standard error"
 "$varnel" --quiet print --to-file --no-log --output-dir "$work/reports" "$work/S1_LH.srf" "$work"/*.gii
 

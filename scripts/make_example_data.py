@@ -12,7 +12,8 @@ vertices = [(x + 128.0, y + 128.0, z + 128.0) for x, y, z in vertices]
 colors = [0 if v[2] >= 128.0 else 1 for v in vertices]
 srf_fixtures.write_srf(os.path.join(examples, 'S1_LH.srf'), vertices, triangles, version=4.0,
                        colors=colors, neighbors=srf_fixtures.rings(len(vertices), triangles),
-                       normals=[srf_fixtures._unit((x - 128, y - 128, z - 128)) for x, y, z in vertices])
+                       normals=[srf_fixtures._unit((x - 128, y - 128, z - 128))
+                                for x, y, z in vertices])
 
 # Two maps over the example surface: a t map along its height and an F map across it.
 import smp_fixtures  # noqa: E402

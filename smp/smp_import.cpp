@@ -4,6 +4,7 @@
 
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
+#include "smp/distribution_metadata.h"
 #include "smp/distribution_parameters.h"
 #include "smp/gifti_smp_input.h"
 #include "smp/smp_host.h"
@@ -11,12 +12,6 @@
 #include "smp/smp_report.h"
 
 namespace varnel {
-namespace {
-
-// Truncated toward zero; the parameters were checked to fit.
-int32_t degreesOfFreedom(double parameter) { return static_cast<int32_t>(std::trunc(parameter)); }
-
-}  // namespace
 
 bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& path,
                                 bool printToLogtab, bool openInHost) {

@@ -179,6 +179,10 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
     case Command::Show:
       if (arg == "--json") return setFlag(o.json, true);
       return false;
+    case Command::View:
+      if (arg == "--output" || arg == "-o") return takeValue(o.pageFile, arg, args);
+      if (arg == "--colors" || arg == "--colours") return takeValue(o.colorsFile, arg, args);
+      return false;
     case Command::Exec:
       if (arg == "--answer") {
         o.fileAnswers.push_back(args.value(arg));
@@ -196,7 +200,8 @@ bool parseCommandOption(const std::string& arg, Arguments& args, Options& o) {
 
 void checkCommand(Options& o) {
   const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
-                          o.command == Command::Import || o.command == Command::Show;
+                          o.command == Command::Import || o.command == Command::Show ||
+                          o.command == Command::View;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
   if (o.current) {
     if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
@@ -209,27 +214,32 @@ void checkCommand(Options& o) {
     throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
   }
   if (!o.outputDir.empty()) {
-    if (!takesFiles || o.command == Command::Show)
+    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
       throw UsageError("--output-dir goes with print, export and import");
     // The host names what it makes of its current object after its own file.
     if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
   }
   if (!o.manifestFile.empty()) {
-    if (!takesFiles || o.command == Command::Show)
+    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
       throw UsageError("--manifest goes with print, export and import");
     if (o.current) throw UsageError("--manifest names FILEs, not the host's current object");
     if (!o.files.empty()) throw UsageError("--manifest names the FILEs: give no FILE besides");
   }
-  if (!o.writtenFile.empty() && !takesFiles) {
+  if (!o.writtenFile.empty() && (!takesFiles || o.command == Command::View)) {
     throw UsageError("--written goes with print, export and import");
   }
   if (o.jobs != 1) {
-    if (!takesFiles) throw UsageError("--jobs goes with print, export and import");
+    if (!takesFiles || o.command == Command::View)
+      throw UsageError("--jobs goes with print, export and import");
     if (!parallelBatchesSupported()) {
       throw UsageError("--jobs needs worker processes, which this build cannot start");
     }
     // A result the host opens is the current object of the files after it.
     if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
+  }
+  if (o.command == Command::View &&
+      (!o.surfaceFile.empty() || !o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty())) {
+    throw UsageError("view takes its surface and the files of it as FILEs, not as host documents");
   }
   if (o.workbench) {
     // A structure given stands; "auto" takes each file's from its name.
@@ -248,7 +258,8 @@ void checkCommand(Options& o) {
 Options parseCommandLine(int argc, char** argv) {
   static const std::map<std::string, Command> kCommands = {
       {"print", Command::Print}, {"export", Command::Export}, {"import", Command::Import},
-      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show}};
+      {"info", Command::Info},   {"exec", Command::Exec},     {"show", Command::Show},
+      {"view", Command::View}};
   Options o;
   Arguments args(argc, argv);
   bool haveCommand = false;

@@ -13,7 +13,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Command { Help, Version, Info, Print, Export, Import, Exec, Show };
+enum class Command { Help, Version, Info, Print, Export, Import, Exec, Show, View };
 
 // What the command line asks for. Only the syntax is checked here; files are
 // checked one by one as they run, as the host's dialog would check them.
@@ -50,8 +50,11 @@ struct Options {
   // print and export
   bool current = false;
   std::string currentType;  // srf, mtc, smp or poi
-  // import
+  // import and view
   std::string colorsFile;
+  // view: the page to write; empty: one in a new temporary folder
+  std::string pageFile;
+  // import
   bool reverseWinding = false;
   bool report = false;
   bool open = false;

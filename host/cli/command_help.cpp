@@ -17,6 +17,8 @@ Commands (varnel COMMAND --help shows one):
   export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
   show FILE...          show every field of each file, and a summary of its values
+  view FILE...          draw a surface with its maps, time courses and patches in
+                        a page that opens in any browser, offline
   info                  show the plug-in's texts as the host reads them
   exec NAME=VALUE...    run the plug-in once with exactly these host parameters
 )";
@@ -158,6 +160,26 @@ intent varnel does not import is shown as it is read.
 )",
      R"(  --json                the fields as JSON, for scripts: a list with one object per
                         file, its keys the formats' own field names
+)",
+     false, false},
+    {Command::View, "view",
+     R"(usage: varnel [GLOBAL OPTION...] view [OPTION...] [--] SURFACE [FILE...]
+)",
+     R"(
+Draws one surface (.srf or a GIFTI point set) with the maps (.smp or GIFTI
+statistics), time courses (.mtc or GIFTI time series) and patches (.poi or
+GIFTI labels) of it in one HTML page that holds everything it shows: it
+opens from the file, in any browser with WebGL2, with no server or network.
+Each file is read as the commands read it; one that cannot be read or holds
+values for another number of vertices is named on standard error, and then
+no page is written. Of a time course or maps file the page holds at most
+16777216 values (a 163842-vertex surface: 102 volumes or maps); a larger one
+keeps its first volumes or maps and says so on standard error and in the
+page. The page's path goes to standard output.
+)",
+     R"(  --output PAGE.html    write the page here (also -o); without it the page goes
+                        into a new temporary folder and, on a desktop, opens
+  --colors FILE.gii     colour the surface from this label table (also --colours)
 )",
      false, false},
     {Command::Info, "info",

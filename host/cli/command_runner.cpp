@@ -164,6 +164,7 @@ class Session {
       case Command::Version:
       case Command::Info:
       case Command::Show:
+      case Command::View:
         break;
     }
     return 0;

@@ -123,6 +123,7 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     case Command::Info:
     case Command::Exec:
     case Command::Show:
+    case Command::View:
       break;
   }
   return outputs;

@@ -117,9 +117,11 @@ bool LoadedPlugin::execute() { return varnelExecutePluginObject(plugin_) != 0; }
 #define VARNEL_PLUGINS_DIR_FROM_BIN "../lib/varnel/plugins"
 #endif
 
+std::filesystem::path commandFolder() { return ownPath().parent_path(); }
+
 std::string defaultPluginPath() {
   std::error_code ignored;
-  const std::filesystem::path dir = ownPath().parent_path();
+  const std::filesystem::path dir = commandFolder();
   const std::filesystem::path beside = dir / kPluginFileName;
   if (std::filesystem::exists(beside, ignored)) return beside.string();
 #ifdef _WIN32

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace varnel_cli {
@@ -34,5 +35,8 @@ class LoadedPlugin {
 // Where the plug-in lies when neither --plugin nor VARNEL_PLUGIN names it:
 // beside this command (a build), or in the plug-ins folder of an install.
 std::string defaultPluginPath();
+
+// The folder this command lies in; empty when it cannot be told.
+std::filesystem::path commandFolder();
 
 }  // namespace varnel_cli

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/code_page.h"
 #include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
 #include "host/stand_in/ardanis_host_poi.h"
+#include "poi/gifti_poi_input.h"
 #include "poi/poi_codec.h"
 
 namespace varnel_cli {
@@ -17,14 +21,37 @@ void openPatchesDocument(const std::string& path) {
   }
 }
 
-bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
-  varnel::POIFile m;
+namespace {
+
+void listPatches(const std::vector<varnel::POIRecord>& records, ViewPatchList& list) {
+  for (const varnel::POIRecord& record : records) {
+    ViewPatch patch;
+    patch.name = varnel::hostTextToUtf8(record.NameOfPOI);
+    const varnel::POIColor c = varnel::unpackPOIColor(record.ColorOfPOI);
+    auto byte = [](int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); };
+    patch.colour = {byte(c.red), byte(c.green), byte(c.blue)};
+    patch.vertexCount = static_cast<int64_t>(record.Vertices.size());
+    list.patches.push_back(std::move(patch));
+    list.vertices.push_back(record.Vertices.values());
+  }
+}
+
+// Read as `varnel show` and `varnel view` read it.
+bool readPatchesFile(const std::string& path, varnel::POIFile& m, std::string& problem) {
   if (!varnel::decodePOIFile(path, m)) {
     problem =
         "cannot be read: it ends early, or holds a word where a number belongs or an "
         "impossible count";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
+  varnel::POIFile m;
+  if (!readPatchesFile(path, m, problem)) return false;
   s.add("FileVersion", Shown::integer(m.FileVersion));
   s.add("FromMeshFile", Shown::hostText(m.FromMeshFile));
   s.add("NrOfMeshVertices", Shown::integer(m.NrOfMeshVertices));
@@ -41,6 +68,25 @@ bool showPatchesFile(const std::string& path, Shown& s, std::string& problem) {
     f.add("Vertices", summaryOf(r.Vertices.data(), r.Vertices.size()));
   }
   s.add("NrOfPOIMTCs", Shown::integer(m.NrOfPOIMTCs));
+  return true;
+}
+
+bool viewPatchesFile(const std::string& path, ViewPatchList& list, std::string& problem) {
+  varnel::POIFile m;
+  if (!readPatchesFile(path, m, problem)) return false;
+  list.file = path;
+  list.vertexCount = m.NrOfMeshVertices;
+  listPatches(m.Records, list);
+  return true;
+}
+
+bool viewPatchesImage(const gifti_image& image, ViewPatchList& list, std::string& problem) {
+  varnel::POILabelData data;
+  if (!varnel::patchesFromImage(image, data, problem)) return false;
+  // Labels without node indices are one per vertex of the surface.
+  list.byNodes = data.sparse;
+  list.vertexCount = data.labelCount;
+  listPatches(data.patches, list);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "host/cli/progress_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
@@ -25,6 +26,7 @@ void ProgressLine::startThread() {}
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -34,8 +36,21 @@ namespace varnel_cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kShowAfter = std::chrono::seconds(1);
-constexpr auto kInterval = std::chrono::milliseconds(200);
+using Milliseconds = std::chrono::milliseconds;
+constexpr Milliseconds kShowAfter(1000);
+constexpr Milliseconds kInterval(200);
+constexpr Milliseconds kShortestInterval(10);
+
+// VARNEL_PROGRESS_DELAY_MS: how long a run lasts before the line shows, so that
+// a test need not make a run last a second. A shorter delay updates as often.
+Milliseconds showAfter() {
+  const char* text = std::getenv("VARNEL_PROGRESS_DELAY_MS");
+  if (text == nullptr || *text < '0' || *text > '9') return kShowAfter;
+  char* end = nullptr;
+  const unsigned long long ms = std::strtoull(text, &end, 10);
+  if (*end != '\0' || ms > 86400000ULL) return kShowAfter;
+  return Milliseconds(static_cast<Milliseconds::rep>(ms));
+}
 
 std::string sizeText(uint64_t bytes) {
   char text[32];
@@ -65,6 +80,8 @@ struct ProgressLine::State {
   std::string file;
   size_t index = 0, count = 0;
   Clock::time_point started;
+  const Milliseconds after = showAfter();
+  const Milliseconds interval = std::clamp(after, kShortestInterval, kInterval);
 
   void show(const std::string& line) {
     std::string text = line;
@@ -85,8 +102,8 @@ struct ProgressLine::State {
   void loop() {
     std::unique_lock<std::mutex> lock(mutex);
     while (!stopping) {
-      wake.wait_for(lock, kInterval);
-      if (stopping || !running || Clock::now() - started < kShowAfter) continue;
+      wake.wait_for(lock, interval);
+      if (stopping || !running || Clock::now() - started < after) continue;
       std::string line = "varnel: ";
       if (count > 1) line += std::to_string(index) + "/" + std::to_string(count) + " ";
       line += file;

@@ -18,6 +18,9 @@ namespace {
 
 std::string orNone(const char* text) { return text != nullptr ? text : ""; }
 
+// Why a GIFTI file failed when the reader names no check of its own.
+constexpr const char* kUnreadableGifti = "cannot be read as GIFTI";
+
 Shown metadata(const nvpairs& meta) {
   Shown s = Shown::group();
   for (int i = 0; i < meta.length; ++i) {
@@ -66,7 +69,7 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
     summaries[static_cast<size_t>(index)] = gifti_values(da);
   };
   if (!varnel::readGiftiImageArrayByArray(path, summarize, read, problem)) {
-    if (problem.empty()) problem = "cannot be read as GIFTI";
+    if (problem.empty()) problem = kUnreadableGifti;
     return false;
   }
   const gifti_image* image = read.image.get();
@@ -129,6 +132,12 @@ bool showGifti(const std::string& path, Shown& s, std::string& problem) {
 }
 
 }  // namespace
+
+bool readGiftiFile(const std::string& path, varnel::GiftiFileRead& read, std::string& problem) {
+  if (varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, read, problem)) return true;
+  if (problem.empty()) problem = kUnreadableGifti;
+  return false;
+}
 
 int runShow(const Options& o) {
   FileOutcomes outcomes("shown");

@@ -17,6 +17,7 @@
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/plugin_loader.h"
 #include "host/cli/show_command.h"
+#include "host/cli/view_command.h"
 #include "host/stand_in/ardanis_host.h"
 
 using namespace varnel_cli;
@@ -66,6 +67,7 @@ int run(int argc, char** argv) {
   }
   // The files' own fields, read without the plug-in.
   if (options.command == Command::Show) return runShow(options);
+  if (options.command == Command::View) return runView(options);
   if (options.command == Command::Version) std::cout << "varnel " << varnel::kPluginVersion << '\n';
 
   ardanis::setHostVersion(options.hostVersion[0], options.hostVersion[1], options.hostVersion[2]);

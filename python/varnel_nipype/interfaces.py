@@ -104,7 +104,7 @@ class ImportInputSpec(_CommonInputSpec):
     in_files = InputMultiObject(_existing(), argstr='-- %s', position=-1, mandatory=True,
                                 xor=['manifest'], desc='the GIFTI FILEs, each imported on its own')
     colors_file = _existing(argstr='--colors %s',
-                       desc="a .label.gii file with the surface's colours")
+                            desc="a .label.gii file with the surface's colours")
     reverse_winding = traits.Bool(argstr='--reverse-winding',
                                   desc='reverse the winding of every triangle')
     report = traits.Bool(argstr='--report', desc='log the header report of what was made')

@@ -1,6 +1,7 @@
 """A single-node Slurm cluster on this machine for the tests: munged, slurmctld and slurmd for
 localhost, on ports picked free, with every file they keep under one folder; stopped by the
-process ids it started."""
+process ids it started. Controller and node are both named localhost at 127.0.0.1, so the
+machine's own name need not resolve (it often does not in a container)."""
 import os
 import secrets
 import shutil
@@ -10,6 +11,8 @@ import subprocess
 import tempfile
 import time
 import unittest
+
+from varnel_run import left_out
 
 DAEMONS = ['munged', 'slurmctld', 'slurmd', 'sbatch', 'squeue', 'sinfo']
 SBIN = ['/usr/sbin', '/usr/bin', '/sbin', '/bin']
@@ -21,6 +24,8 @@ def find(program):
 
 def why_not_here():
     """Why this machine cannot start the cluster, or None when it can."""
+    if left_out('slurm'):
+        return left_out('slurm')
     if os.name != 'posix' or not hasattr(os, 'geteuid'):
         return 'the Slurm daemons run on Linux only'
     if os.geteuid() != 0:
@@ -48,10 +53,9 @@ def free_ports(count):
 
 CONFIG = """\
 ClusterName=varneltest
-SlurmctldHost={host}(127.0.0.1)
+SlurmctldHost=localhost(127.0.0.1)
 SlurmctldPort={controller_port}
 SlurmdPort={node_port}
-CommunicationParameters=NoInAddrAny
 AuthType=auth/munge
 CredType=cred/munge
 AuthInfo=socket={munge_socket}
@@ -74,6 +78,7 @@ SwitchType=switch/none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 SchedulerType=sched/backfill
+SchedulerParameters=batch_sched_delay=0,sched_min_interval=0
 ReturnToService=2
 MailProg=/bin/true
 SlurmdParameters=config_overrides
@@ -140,8 +145,7 @@ class SlurmCluster:
         controller_port, node_port = free_ports(2)
         config = self.path('slurm.conf')
         with open(config, 'w') as f:
-            f.write(CONFIG.format(host=socket.gethostname().split('.')[0],
-                                  controller_port=controller_port, node_port=node_port,
+            f.write(CONFIG.format(controller_port=controller_port, node_port=node_port,
                                   munge_socket=socket_path, folder=self.folder, cpus=self.cpus))
         self.environ = {'SLURM_CONF': config}
         self.launch('slurmctld', [find('slurmctld'), '-D', '-i', '-f', config])

@@ -182,7 +182,7 @@ class ColorLabelExport(VarnelTestCase):
         self.assertEqual(array.data.dtype, np.int32)
         self.assertEqual(array.data.shape, (len(expected_values),))
         np.testing.assert_array_equal(array.data, np.array(expected_values, dtype=np.int32))
-        table = [(l.key, l.label, l.rgba) for l in image.labeltable.labels]
+        table = [(e.key, e.label, e.rgba) for e in image.labeltable.labels]
         self.assertEqual([(k, n) for k, n, _ in table], [(k, n) for k, n, _ in expected_table])
         for (_, _, got), (key, _, want) in zip(table, expected_table):
             # The table's colours are written with six significant digits.

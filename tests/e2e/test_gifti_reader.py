@@ -190,8 +190,8 @@ class AgainstGifticlib(VarnelTestCase):
                     self.assertEqual((a.intent, a.data.dtype), (b.intent, b.data.dtype))
                     np.testing.assert_array_equal(a.data, b.data)
                 self.assertEqual(
-                    [(l.key, l.label, l.rgba) for l in ours.labeltable.labels],
-                    [(l.key, l.label, l.rgba) for l in expected.labeltable.labels])
+                    [(e.key, e.label, e.rgba) for e in ours.labeltable.labels],
+                    [(e.key, e.label, e.rgba) for e in expected.labeltable.labels])
 
 
 VERTICES = 163842
@@ -335,7 +335,6 @@ class WhatGifticlibGotWrong(VarnelTestCase):
         self.assertEqual(read_srf(self.path('u.surf.srf'))['triangles'], TETRAHEDRON_TRIANGLES)
 
 
-
 def workbench_reads(path):
     """Whether Workbench opens the file (by its extension, as it does)."""
     return subprocess.run(['wb_command', '-file-information', path],
@@ -417,8 +416,8 @@ class AsNibabelAndWorkbenchRead(VarnelTestCase):
                 expected = nib.load(gifti).labeltable.labels
                 self.assertTrue(workbench_reads(gifti))
                 colours = workbench_colours(gifti)
-                self.assertPatches(gifti, [l.label for l in expected],
-                                   [colours[l.key] for l in expected])
+                self.assertPatches(gifti, [e.label for e in expected],
+                                   [colours[e.key] for e in expected])
 
     def test_elements_the_format_does_not_name_are_passed_over_with_all_inside_them(self):
         # As gifticlib reads them; nibabel reads the known elements inside, Workbench refuses
@@ -508,6 +507,7 @@ class AsNibabelAndWorkbenchRead(VarnelTestCase):
         self.assertStatus(result, 1)
         self.assertEqual(result.stdout.splitlines()[-1],
                          'GIFTI surface not imported: The triangle array holds no triangles.')
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -1,10 +1,13 @@
 """cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
+import html
+import json
 import os
+import re
 import shutil
 import subprocess
 import unittest
 
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
+from varnel_run import EXAMPLES, VarnelTestCase, left_out, varnel
 
 BUILD = os.environ.get('VARNEL_BUILD_DIR', '')
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
@@ -60,6 +63,7 @@ class Install(VarnelTestCase):
                 open(os.path.join(built, 'S1_LH.surf.gii'), 'rb') as b:
             self.assertEqual(a.read(), b.read())
 
+    @unittest.skipIf(left_out('nipype'), left_out('nipype'))
     def test_the_nipype_interfaces_are_where_debians_python_looks_and_run_the_installed_varnel(
             self):
         # Debian's python3 looks in PREFIX/lib/python3.X/dist-packages for PREFIX /usr/local.
@@ -77,6 +81,30 @@ class Install(VarnelTestCase):
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
         self.assertEqual(ran.stdout.splitlines()[-2:],
                          [self.varnel, self.path(os.path.join('out', 'S1_LH.surf.gii'))])
+
+    def test_the_installed_varnel_writes_the_page_of_the_build_with_every_notice_beside_it(self):
+        page = self.path('installed.html')
+        self.run_installed('view', '--output', page, os.path.join(EXAMPLES, 'S1_LH.srf'))
+        built = self.path('built.html')
+        self.assertEqual(varnel('view', '--output', built,
+                                os.path.join(EXAMPLES, 'S1_LH.srf')).status, 0)
+        with open(page, 'rb') as a, open(built, 'rb') as b:
+            self.assertEqual(a.read(), b.read())
+        # The notices name every package npm installs for the page's library.
+        with open(os.path.join(ROOT, 'host', 'view', 'package-lock.json')) as f:
+            lock = json.load(f)['packages']
+        installed = {f'{path.rsplit("node_modules/", 1)[1]}@{entry["version"]}'
+                     for path, entry in lock.items() if path and not entry.get('optional')}
+        with open(os.path.join(self.prefix, 'share', 'varnel', 'view', 'NOTICES.txt')) as f:
+            notices = f.read()
+        headings = {line.split(' (', 1)[0] for line in notices.splitlines() if ' (' in line}
+        self.assertIn('@niivue/niivue@0.69.0', installed)
+        self.assertEqual(installed - headings, set())
+        # A page carries the library, and so its notices.
+        with open(page, encoding='utf-8') as f:
+            carried = re.search(r'<textarea id="library-notices"[^>]*>(.*?)</textarea>', f.read(),
+                                re.S)
+        self.assertEqual(html.unescape(carried.group(1)), notices)
 
     def test_help_and_the_man_page_name_the_installed_manual(self):
         manual = os.path.join(self.prefix, PLUGINS, 'VarnelHelp', 'index.html')

@@ -90,7 +90,7 @@ class InterruptedRuns(VarnelTestCase):
         self.assertTrue(os.path.isfile(temporary))
 
     def test_a_shell_loop_stops_with_the_interrupted_run(self):
-        script = f'for i in 1 2 3; do "$0" --quiet export --output-dir "$1" "$2"; echo next; done'
+        script = 'for i in 1 2 3; do "$0" --quiet export --output-dir "$1" "$2"; echo next; done'
         shell = subprocess.Popen(['bash', '-c', script, VARNEL, self.out, self.input],
                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
                                  start_new_session=True)

@@ -4,7 +4,6 @@ import os
 import re
 import shutil
 import unittest
-import zlib
 
 from import_fixtures import (TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES, label_table,
                              write_labels, write_surface)
@@ -245,7 +244,8 @@ class AfterGifticlibRead(VarnelTestCase):
         result = varnel('import', '--colors', colors, surface)
         self.assertStatus(result, 0)
         lines = result.stdout.splitlines()
-        refused = f'GIFTI file {colors}, DataArray 1: compressed data damaged (incorrect data check)'
+        refused = (f'GIFTI file {colors}, DataArray 1: compressed data damaged '
+                   '(incorrect data check)')
         self.assertIn(refused, lines)
         self.assertLess(lines.index(refused), lines.index('No external color file.'))
         self.assertTrue(os.path.exists(self.path('tet.surf.srf')))

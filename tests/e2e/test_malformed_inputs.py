@@ -82,7 +82,8 @@ def mtc_layout():
 
 def smp_layout():
     """Version 5, four vertices, a t map and a cross-correlation map with its lag fields."""
-    layout = (Layout().add('version', struct.pack('<h', 5)).add('vertex count', struct.pack('<i', 4))
+    layout = (Layout().add('version', struct.pack('<h', 5))
+              .add('vertex count', struct.pack('<i', 4))
               .add('map count', struct.pack('<h', 2)).add('surface name', b'S1_LH.srf\0'))
     for number, map_type in ((1, 1), (2, 3)):
         layout.add(f'map {number} type', struct.pack('<i', map_type))
@@ -236,7 +237,7 @@ def poi_cases():
         ('vertex index beyond 32 bits', line_changed(layout, '1', '4294967297'),
          failed),
         ('colour not a number', line_changed(layout, 'ColorOfPOI:       255 0 10',
-                                                   'ColorOfPOI:       255 zero 10'), failed),
+                                             'ColorOfPOI:       255 zero 10'), failed),
         ('patch count not a number', line_changed(layout, 'NrOfPOIs:         2',
                                                   'NrOfPOIs:         2.0'), failed),
         ('patch count -1', line_changed(layout, 'NrOfPOIs:         2', 'NrOfPOIs:         -1'),

@@ -93,15 +93,16 @@ class Manual(VarnelTestCase):
             with self.subTest(target=target):
                 parts = urlparse(target)
                 if target in page.resources:
-                    self.assertEqual((parts.scheme, parts.netloc), ('', ''), 'fetched from elsewhere')
+                    self.assertEqual((parts.scheme, parts.netloc), ('', ''),
+                                     'fetched from elsewhere')
                 if parts.scheme in ('http', 'https', 'mailto'):
                     continue
                 if parts.path:
                     path = os.path.normpath(os.path.join(HELP, parts.path))
                     self.assertTrue(os.path.isfile(path), path)
                 if parts.fragment:
-                    self.assertEqual(os.path.normpath(os.path.join(HELP, parts.path or 'index.html')),
-                                     os.path.normpath(MANUAL))
+                    target = os.path.join(HELP, parts.path or 'index.html')
+                    self.assertEqual(os.path.normpath(target), os.path.normpath(MANUAL))
                     self.assertIn(parts.fragment, page.ids)
 
     def test_every_option_of_varnel_help_is_documented(self):
@@ -111,7 +112,7 @@ class Manual(VarnelTestCase):
         for option in options:
             with self.subTest(option=option):
                 self.assertIn('opt-' + option[2:], page.ids)
-        for command in ['print', 'export', 'import', 'info', 'exec', 'show']:
+        for command in ['print', 'export', 'import', 'info', 'exec', 'show', 'view']:
             self.assertIn('cmd-' + command, page.ids)
 
     @unittest.skipUnless(PROBE, 'the parameter probe is built with the tests')
@@ -138,8 +139,8 @@ class Manual(VarnelTestCase):
         page = parse(self.dom.stdout)
         text = ''.join(page.text)
         self.assertLess(text.index('How do I ...'), text.index('What Varnel converts'))
-        for task in ('how-workbench', 'how-python-map', 'how-time-course', 'how-folder',
-                     'how-refusal'):
+        for task in ('how-workbench', 'how-view', 'how-python-map', 'how-time-course',
+                     'how-folder', 'how-refusal'):
             self.assertIn(task, page.ids)
 
     def test_the_page_never_scrolls_sideways(self):
@@ -175,6 +176,7 @@ class Manual(VarnelTestCase):
                 page_width, window = map(int, found.groups())
                 self.assertEqual(window, width)
                 self.assertLessEqual(page_width, window)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -7,7 +7,7 @@ from srf_fixtures import tetrahedron, write_srf
 from varnel_run import VarnelTestCase, varnel
 
 REPORT = """
-MTC filename: 
+MTC filename:\x20
 {path}
 File type: mesh time course (*.mtc)
 Fileversion: {version}
@@ -68,7 +68,8 @@ class TimeCourseReport(VarnelTestCase):
         surface = self.path('S.srf')
         write_srf(surface, *tetrahedron())
         linked = write_mtc(self.path('linked.mtc'), VOLUMES, tr=1500.0)
-        result = varnel('print', '--current', '--type', 'mtc', '--surface', surface, '--mtc', linked)
+        result = varnel('print', '--current', '--type', 'mtc', '--surface', surface,
+                        '--mtc', linked)
         self.assertStatus(result, 0)
         self.assertIn(REPORT.format(path=linked, version=1, vtc='run1.vtc', prt='task.prt',
                                     tr='1500', hrf=0, delta='0.000000', tau='0.000000', size=0,

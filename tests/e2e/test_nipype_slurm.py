@@ -9,7 +9,7 @@ import unittest
 
 import nipype_workflow
 import slurm_cluster
-from varnel_run import TMP_ROOT, VarnelTestCase
+from varnel_run import TMP_ROOT, VarnelTestCase, left_out
 
 BUILD = os.environ.get('VARNEL_BUILD_DIR', '')
 
@@ -30,6 +30,7 @@ def processes_naming(text):
 
 
 @unittest.skipIf(slurm_cluster.why_not_here(), slurm_cluster.why_not_here())
+@unittest.skipIf(left_out('nipype'), left_out('nipype'))
 class SlurmWorkflow(VarnelTestCase):
     def test_the_workflow_runs_as_slurm_jobs_and_makes_what_plain_varnel_makes(self):
         # The daemons keep their state under the build folder; a short path, as munged's

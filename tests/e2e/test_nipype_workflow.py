@@ -7,8 +7,9 @@ import unittest
 import mtc_fixtures
 import nipype_workflow
 import srf_fixtures
-from varnel_run import VARNEL, VarnelTestCase, varnel
+from varnel_run import VARNEL, VarnelTestCase, skip_if_left_out, varnel
 
+skip_if_left_out('nipype')
 from nipype import Node  # noqa: E402  (nipype_workflow tells Nipype to stay offline first)
 from nipype.pipeline.engine.nodes import NodeExecutionError  # noqa: E402
 from varnel_nipype import VarnelError, VarnelExport, VarnelImport, VarnelPrint  # noqa: E402

@@ -207,7 +207,7 @@ class ParallelBatch(VarnelTestCase):
         rng = np.random.default_rng(5)
         files = []
         for name, volumes in [('small0', 2), ('small1', 3)] + [(f'big{i}', 3000)
-                                                                 for i in range(4)]:
+                                                               for i in range(4)]:
             files.append(mtc_fixtures.write_mtc(
                 os.path.join(folder, name + '.mtc'),
                 rng.normal(size=(volumes, 642)).astype(np.float32).tolist()))

@@ -17,8 +17,8 @@ PATCHES = [Patch('Broca area', (255, 128, 0), [3, 4], 'broca.txt'),
            Patch('nothing', (0, 0, 0), []),
            Patch('V1 "left"', (1, 2, 3), [7, 4, 9])]
 SURFACE_DIALOG = 'Please select the Ardanis surface file where this POI belongs to'
-CURRENT_LINE = ('Number of mesh vertices: 162. Please note that it is assumed that the imported POI '
-                'belongs to the currently opened surface file.\nIf the files do not belong '
+CURRENT_LINE = ('Number of mesh vertices: 162. Please note that it is assumed that the imported '
+                'POI belongs to the currently opened surface file.\nIf the files do not belong '
                 'together, the location of the POI be incorrect.')
 
 
@@ -191,8 +191,8 @@ class Import(POICommand):
         sparse = self.sparse()
         result = varnel('import', '--mesh', self.surface(order=0), sparse)
         self.assertStatus(result, 1)
-        self.assertIn(f'varnel: {sparse}: message: Vertex 20 of the label data lies beyond the 12 vertices '
-                      'of the surface.\nCannot convert to POI.\n', result.stderr)
+        self.assertIn(f'varnel: {sparse}: message: Vertex 20 of the label data lies beyond the '
+                      '12 vertices of the surface.\nCannot convert to POI.\n', result.stderr)
         self.assertFalse(os.path.exists(self.path('sparse.label.poi')))
 
     def test_open_loads_the_patches_onto_the_current_surface(self):
@@ -206,7 +206,8 @@ class Import(POICommand):
 
     def test_a_failed_write_keeps_the_existing_file(self):
         gifti = write_label_file(self.path('big.label.gii'), list(range(20000)),
-                                 [(k, f'patch {k}', (0.5, 0.5, 0.5, 1.0)) for k in range(0, 20000, 7)])
+                                 [(k, f'patch {k}', (0.5, 0.5, 0.5, 1.0))
+                                  for k in range(0, 20000, 7)])
         existing = self.poi('big.label.poi')
         with open(existing, 'rb') as f:
             before = f.read()

@@ -11,12 +11,13 @@ from varnel_run import VARNEL, VarnelTestCase
 LINE = re.compile(r'\r\x1b\[Kvarnel: 2/2 (\S+): writing (\S+), ([\d.]+) (kB|MB)')
 
 
-def on_terminal(args, cwd):
-    """Standard error on a pseudo-terminal; what it showed."""
+def on_terminal(args, cwd, delay_ms='10'):
+    """Standard error on a pseudo-terminal, the line shown after `delay_ms`; what it showed."""
     main, secondary = pty.openpty()
     try:
         process = subprocess.Popen([VARNEL, *args], cwd=cwd, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=secondary)
+                                   stdout=subprocess.DEVNULL, stderr=secondary,
+                                   env={**os.environ, 'VARNEL_PROGRESS_DELAY_MS': delay_ms})
         os.close(secondary)
         shown = b''
         while True:
@@ -37,8 +38,8 @@ class Progress(VarnelTestCase):
     def setUp(self):
         super().setUp()
         write_mtc(self.path('small.mtc'), [[1.0] * 10])
-        # Compressing noise takes the export of big.mtc well past the line's first second.
-        write_large_mtc(self.path('big.mtc'), 60000, 400, noisy=True)
+        # Compressing noise keeps the export of big.mtc writing for well over 10 ms.
+        write_large_mtc(self.path('big.mtc'), 30000, 100, noisy=True)
         self.args = ['export', '--encoding', 'gzip', '--output-dir', 'out', 'small.mtc', 'big.mtc']
 
     def test_a_long_run_shows_the_file_written_and_its_bytes_on_a_terminal(self):
@@ -63,6 +64,11 @@ class Progress(VarnelTestCase):
         self.assertIn('varnel: 2/2 big.mtc', texts)
         self.assertLessEqual(set(texts[:-1]), {'varnel: 1/2 small.mtc', 'varnel: 2/2 big.mtc'})
         self.assertEqual(shown.count('varnel: 2 files'), 1)
+
+    def test_no_line_before_its_delay(self):
+        status, shown = on_terminal(self.args, self.dir, delay_ms='600000')
+        self.assertEqual(status, 0)
+        self.assertEqual(shown, 'varnel: 2 files, 2 converted, 0 failed\r\n')
 
     def test_nothing_in_a_pipe_or_when_quiet(self):
         for jobs in [[], ['--jobs', '2']]:

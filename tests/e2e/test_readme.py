@@ -44,7 +44,7 @@ class ReadmeExamples(VarnelTestCase):
                 words = shlex.split(command)
                 shows_log = not {'--quiet', '--no-log'} & set(words)
                 if shows_log and {'print', 'exec'} & set(words):
-                    said = [l for l in done.stdout.splitlines() if l and not BANNER.match(l)]
+                    said = [s for s in done.stdout.splitlines() if s and not BANNER.match(s)]
                     self.assertTrue(said, 'only the banner: ' + done.stdout)
         self.assertEqual(listing(self.path('examples')), before)
 

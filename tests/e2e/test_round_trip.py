@@ -10,7 +10,6 @@ import numpy as np
 import poi_fixtures
 import smp_fixtures
 import srf_fixtures
-from export_fixtures import wb_information
 from varnel_run import EXAMPLES, VarnelTestCase, varnel
 
 

@@ -2,7 +2,6 @@
 fixtures were made with; what it cannot read is said, what it does not import is shown."""
 import json
 import math
-import os
 import struct
 import unittest
 

@@ -19,6 +19,8 @@ def assertSixDecimals(test, read, written):
     np.testing.assert_array_equal(read, text.astype(np.float32))
     bound = 5e-7 + np.spacing(np.abs(written)).astype(np.float64) / 2
     test.assertTrue(np.all(np.abs(read.astype(np.float64) - written) <= bound))
+
+
 VERTICES = 162  # an icosphere of order 2
 
 
@@ -122,7 +124,8 @@ class MapExport(VarnelTestCase):
                 self.assertFalse(os.path.exists(self.path(name[:-4] + '.func.gii')))
         # A map's values cut short is told in the log, the rest on standard output.
         self.assertIn('Error while reading SMP data', varnel('print', self.path('cut.smp')).stdout)
-        self.assertIn('Error while reading SMP file', varnel('print', self.path('header.smp')).stdout)
+        self.assertIn('Error while reading SMP file',
+                      varnel('print', self.path('header.smp')).stdout)
 
     def test_without_maps_on_the_surface_nothing_is_exported(self):
         vertices, triangles = icosphere(1)

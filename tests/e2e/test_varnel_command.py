@@ -7,14 +7,14 @@ import srf_fixtures
 from varnel_run import VarnelTestCase, varnel
 
 TETRA_REPORT = """
-SRF filename: 
+SRF filename:\x20
 {path}
 File type: surface (*.srf)
 File version: {version}
 Number of vertices: 4
 Number of triangles: 4
 Mesh center: X: 0.250000, Y: 0.250000, Z: 0.250000
-Mesh curvature colors: 
+Mesh curvature colors:\x20
 Concave red: 0.100000, green: 0.240000, blue: 0.320000
 Concave alpha: {alpha:.6f}
 Convex red: 0.332000, green: 0.733000, blue: 0.980000
@@ -157,6 +157,8 @@ class Usage(VarnelTestCase):
             ['print', '--no-log', srf], ['--output-dir', self.dir, 'exec', 'Command=Print'],
             ['export', '--output-dir', self.dir, '--current', '--type', 'srf', '--surface', srf],
             ['import', '--colors', srf, srf], ['print', '--'],
+            ['view'], ['view', '--output'], ['view', '--surface', srf, srf],
+            ['view', '--output-dir', self.dir, srf], ['view', '--jobs', '2', srf],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -172,7 +174,7 @@ class Usage(VarnelTestCase):
                      '--colors', '--binary', '--reverse-winding', '--report', '--open', '--df',
                      '--mesh', '--answer', '--float', '--surface', '--mtc', '--smp', '--poi',
                      '--current', '--type', '--plugin', '--host-version', '--quiet',
-                     'VARNEL_PLUGIN', 'Exit status']:
+                     'VARNEL_PLUGIN', 'Exit status', 'view', '--output PAGE.html']:
             self.assertIn(word, result.stdout)
 
 

@@ -76,7 +76,8 @@ class WorkbenchForm(VarnelTestCase):
         np.testing.assert_array_equal(image.darrays[0].data, [0, 1, 0, 1, 0, 1, 2, 0])
         table = [(label.key, label.label, tuple(label.rgba)) for label in image.labeltable.labels]
         self.assertEqual(table, [(0, '???', (1.0, 1.0, 1.0, 0.0)), (1, 'V1', (1.0, 0.0, 0.0, 1.0)),
-                                 (2, 'MT', (0.0, 0.0, 1.0, 1.0)), (3, 'empty', (0.0, 1.0, 0.0, 1.0))])
+                                 (2, 'MT', (0.0, 0.0, 1.0, 1.0)),
+                                 (3, 'empty', (0.0, 1.0, 0.0, 1.0))])
         self.assertEqual(image.meta['Number of mesh vertices'], '8')
 
     def test_dense_patches_need_a_mesh_that_holds_them(self):

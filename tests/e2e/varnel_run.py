@@ -23,6 +23,23 @@ def listing(folder):
     return found
 
 
+# A quick run (make check) leaves out the tests that need what VARNEL_TESTS_LEAVE_OUT names;
+# make test runs them all.
+LEAVE_OUT = set(os.environ.get('VARNEL_TESTS_LEAVE_OUT', '').split())
+NEEDS = {'chromium': 'Chromium', 'nipype': 'Nipype', 'slurm': "Slurm's daemons"}
+
+
+def left_out(need):
+    """Why a test that needs `need` (a key of NEEDS) does not run in this run, or None."""
+    return f'needs {NEEDS[need]}: left to make test' if need in LEAVE_OUT else None
+
+
+def skip_if_left_out(need):
+    reason = left_out(need)
+    if reason:
+        raise unittest.SkipTest(reason)
+
+
 MESSAGE_LINE = re.compile(r'^varnel: (?:(.*?): )?message: (.*)$')
 
 

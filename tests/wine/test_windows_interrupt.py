@@ -27,5 +27,6 @@ class ConsoleInterrupt(VarnelTestCase):
         self.assertStatus(again, 0)
         self.assertEqual(set(os.listdir(self.dir)), {'host', 'big.mtc', 'big.time.gii'})
 
+
 if __name__ == '__main__':
     unittest.main()
