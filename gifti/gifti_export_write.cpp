@@ -3,14 +3,14 @@
 #include "core/anatomical_structures.h"
 #include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "gifti/gifti_stream_writer.h"
 #include "gifti/gifti_text.h"
-#include "gifti/gifti_write.h"
 #include "hostapi/host_callbacks.h"
 
 namespace varnel {
 
-bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& value) {
-  return gifti_add_to_meta(&meta, name, giftiCharacterData(value).c_str(), 1) == 0;
+GiftiMetadataEntry exportedMetadata(const char* name, const std::string& value) {
+  return {name, giftiCharacterData(value)};
 }
 
 bool exportedStructure(const std::string& choice, const std::string& fileName,
@@ -26,21 +26,33 @@ bool exportedStructure(const std::string& choice, const std::string& fileName,
   return false;
 }
 
-bool addStructureMetadata(gifti_image& image, const std::string& structure) {
-  return structure.empty() || addGiftiMetadata(image.meta, "AnatomicalStructurePrimary", structure);
+void addStructureMetadata(std::vector<GiftiMetadataEntry>& metadata, const std::string& structure) {
+  if (structure.empty()) return;
+  GiftiMetadataEntry entry = exportedMetadata("AnatomicalStructurePrimary", structure);
+  for (GiftiMetadataEntry& e : metadata) {
+    if (e.name == entry.name) {
+      e.value = entry.value;
+      return;
+    }
+  }
+  metadata.push_back(entry);
 }
 
-bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding) {
-  if (image != nullptr) {
-    for (int i = 0; i < image->numDA; ++i)
-      image->darray[i]->encoding = giftiCodeOfEncoding(encoding);
-  }
-  if (image == nullptr || !writeGiftiImage(*image, output)) {
+namespace {
+
+bool tellExportOutcome(bool written, const std::string& output) {
+  if (!written) {
     ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));
   return true;
+}
+
+}  // namespace
+
+bool writeExportedOutline(const std::optional<GiftiOutline>& outline, const std::string& output) {
+  return tellExportOutcome(outline && writeGiftiOutline(*outline, output), output);
 }
 
 }  // namespace varnel

@@ -1,14 +1,15 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "gifti/gifti_encoding.h"
-#include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 
 namespace varnel {
 
-// Adds (or replaces) a metadata entry of an exported image or array, the
-// value as GIFTI character data; false when gifticlib refuses it.
-bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& value);
+// A metadata entry of an exported file: the name as it is, the value as
+// GIFTI character data.
+GiftiMetadataEntry exportedMetadata(const char* name, const std::string& value);
 
 // The structure an export writes for the input named `fileName`: `choice`
 // itself, or with "auto" the one the name marks (logged when it marks none);
@@ -16,14 +17,13 @@ bool addGiftiMetadata(giiMetaData& meta, const char* name, const std::string& va
 bool exportedStructure(const std::string& choice, const std::string& fileName,
                        std::string& structure);
 
-// The structure as the image's "AnatomicalStructurePrimary", where Workbench
-// looks for it in every file; nothing for an empty one. False when gifticlib
-// refuses it.
-bool addStructureMetadata(gifti_image& image, const std::string& structure);
+// The structure as the file's "AnatomicalStructurePrimary", where Workbench
+// looks for it in every file: an entry of that name takes its value, else it
+// is added last; nothing for an empty one.
+void addStructureMetadata(std::vector<GiftiMetadataEntry>& metadata, const std::string& structure);
 
-// Writes an exported image (null when it could not be built), its arrays in
-// the encoding given, and tells the host log how it went; true when the file
-// was written.
-bool writeExportedImage(gifti_image* image, const std::string& output, GiftiEncoding encoding);
+// Writes an exported file (none when it could not be outlined) with our own
+// writer and tells the host log how it went; true when the file was written.
+bool writeExportedOutline(const std::optional<GiftiOutline>& outline, const std::string& output);
 
 }  // namespace varnel

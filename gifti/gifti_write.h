@@ -5,9 +5,10 @@
 
 namespace varnel {
 
-// The one way every GIFTI file of ours is written: into a temporary file
-// beside the target, checked to be complete, then renamed into place. False
-// when any of it failed; the target is then as it was before.
+// An image written by gifticlib's own writer, the yardstick of our streaming
+// writer (gifti_stream_writer.h): into a temporary file beside the target,
+// checked to be complete, then renamed into place. False when any of it
+// failed; the target is then as it was before.
 bool writeGiftiImage(gifti_image& image, const std::string& path);
 
 }  // namespace varnel

@@ -25,12 +25,16 @@ struct MTCFile {
   // Or, with Data empty, volume v is NrOfVertices values at VolumeViews[v],
   // held by whoever made the model (an import's GIFTI image) for its lifetime.
   std::vector<const float*> VolumeViews;
+  // Or, with both empty, vertex k's NrOfVolumes values at VertexTable[k]: the
+  // host's vertex-major table, which the model only reads.
+  const float* const* VertexTable = nullptr;
   std::string FileName;
 };
 
 inline constexpr int32_t kMTCNotObtained = -1;
 
-// The values of volume v, wherever the model holds them; null past its volumes.
+// The values of volume v where the model holds them volume by volume; null
+// past its volumes and for values in the host's VertexTable.
 inline const float* mtcVolume(const MTCFile& model, size_t v) {
   if (!model.VolumeViews.empty()) {
     return v < model.VolumeViews.size() ? model.VolumeViews[v] : nullptr;

@@ -62,7 +62,8 @@ int32_t wholeMilliseconds(float tr) {
 
 namespace {
 
-bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFile& model) {
+bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFile& model,
+                        bool copyValues) {
   model.NrOfVolumes = record.nrOfVolumes;
   model.NrOfVertices = record.nrOfVertices;
   model.TR = static_cast<float>(record.tr);
@@ -82,6 +83,10 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
     return false;
   }
   if (!everyVertexHasValues(table, nV, nVol, "host's")) return false;
+  if (!copyValues) {
+    model.VertexTable = table;
+    return true;
+  }
   const size_t vertices = static_cast<size_t>(nV);
   const size_t volumes = static_cast<size_t>(nVol);
   try {
@@ -102,13 +107,25 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
 
 }  // namespace
 
-MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table) {
+namespace {
+
+MTCFile modelOfHost(const HostMTC& record, const float* const* table, bool copyValues) {
   MTCFile model;
-  if (!readHostTimeCourse(record, table, model)) {
+  if (!readHostTimeCourse(record, table, model, copyValues)) {
     model.FileVersion = kMTCNotObtained;
     model.NotObtained = true;
   }
   return model;
+}
+
+}  // namespace
+
+MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table) {
+  return modelOfHost(record, table, true);
+}
+
+MTCFile mtcFileViewOfHost(const HostMTC& record, const float* const* table) {
+  return modelOfHost(record, table, false);
 }
 
 bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {

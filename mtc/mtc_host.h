@@ -17,6 +17,10 @@ inline constexpr size_t kHostMTCTextSize = sizeof(HostMTC::mtcFileName);
 // too little memory.
 MTCFile mtcFileFromHost(const HostMTC& record, const float* const* table);
 
+// The same model without a copy of the values: they stay in the host's table
+// (VertexTable), which must outlive the model.
+MTCFile mtcFileViewOfHost(const HostMTC& record, const float* const* table);
+
 // Creates a new time course on the host's current surface with the model's
 // header and values. False, with the host's surface untouched, when there is
 // no current surface or it has another number of vertices (the user is told),

@@ -35,7 +35,7 @@ MTCFile obtainMTCFile(const std::string& path, bool fromFile) {
     if (table == nullptr) {
       ktLogText(failureFormat(Failure::NoTimeCourseInMemory));
     } else {
-      model = mtcFileFromHost(record, table);
+      model = mtcFileViewOfHost(record, table);
       obtained = !model.NotObtained;
       if (obtained) model.FileVersion = 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/code_page.h"
@@ -10,8 +11,8 @@
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_array_shape.h"
 #include "gifti/gifti_export_write.h"
+#include "gifti/gifti_outline_image.h"
 #include "gifti/gifti_text.h"
 #include "hostapi/host_callbacks.h"
 #include "poi/poi_io.h"
@@ -33,6 +34,17 @@ int64_t totalVertices(const POIFile& pois) {
   return total;
 }
 
+// The image metadata of both forms, in this order, the structure last.
+std::vector<GiftiMetadataEntry> poiMetadata(const POIFile& pois, const std::string& structure) {
+  std::vector<GiftiMetadataEntry> metadata = {
+      exportedMetadata("GIFTI plugin version", kPluginVersion),
+      exportedMetadata("Corresponding (underlying) Ardanis surface",
+                       hostTextToUtf8(pois.FromMeshFile)),
+      exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))};
+  addStructureMetadata(metadata, structure);
+  return metadata;
+}
+
 float colorLevel(int64_t component) {
   return static_cast<float>(std::clamp<int64_t>(component, 0, 255)) / 255.0f;
 }
@@ -44,76 +56,31 @@ constexpr const char* kNoPatchLabel = "???";
 // entry 0 stands for the vertices in no patch and patch i is entry i + 1. The
 // host's texts are in its code page, Windows-1252, but for names the import
 // kept in UTF-8; GIFTI's are UTF-8.
-bool setLabelTable(const POIFile& pois, giiLabelTable& table, bool dense = false) {
+std::vector<GiftiLabelEntry> poiLabels(const POIFile& pois, bool dense) {
   const size_t first = dense ? 1 : 0;
-  const size_t n = pois.Records.size() + first;
-  std::vector<int> keys(n);
-  std::vector<std::string> names(n);
-  std::vector<char*> labels(n);
-  std::vector<float> rgba(4 * n);
+  std::vector<GiftiLabelEntry> labels(pois.Records.size() + first);
   if (dense) {
-    names[0] = kNoPatchLabel;
-    labels[0] = names[0].data();
-    std::fill_n(rgba.begin(), 3, 1.0f);  // white and transparent
+    labels[0].name = kNoPatchLabel;
+    std::fill_n(labels[0].rgba, 3, 1.0f);  // white and transparent
   }
-  for (size_t i = first; i < n; ++i) {
+  for (size_t i = first; i < labels.size(); ++i) {
     const POIRecord& r = pois.Records[i - first];
-    keys[i] = static_cast<int>(i);
-    names[i] = giftiCharacterData(hostTextToUtf8(r.NameOfPOI));
-    labels[i] = names[i].data();
+    labels[i].key = static_cast<int32_t>(i);
+    labels[i].name = giftiCharacterData(hostTextToUtf8(r.NameOfPOI));
     const POIColor color = unpackPOIColor(r.ColorOfPOI);
-    rgba[4 * i] = colorLevel(color.red);
-    rgba[4 * i + 1] = colorLevel(color.green);
-    rgba[4 * i + 2] = colorLevel(color.blue);
-    rgba[4 * i + 3] = 1.0f;
+    labels[i].rgba[0] = colorLevel(color.red);
+    labels[i].rgba[1] = colorLevel(color.green);
+    labels[i].rgba[2] = colorLevel(color.blue);
+    labels[i].rgba[3] = 1.0f;
   }
-  giiLabelTable source{};
-  source.length = static_cast<int>(n);
-  source.key = keys.data();
-  source.label = labels.data();
-  source.rgba = rgba.data();
-  return gifti_copy_LabelTable(&table, &source) == 0;
+  return labels;
 }
 
-// The image metadata of both forms, in this order.
-bool addPatchMetadata(gifti_image& image, const POIFile& pois) {
-  return addGiftiMetadata(image.meta, "GIFTI plugin version", kPluginVersion) &&
-         addGiftiMetadata(image.meta, "Corresponding (underlying) Ardanis surface",
-                          hostTextToUtf8(pois.FromMeshFile)) &&
-         addGiftiMetadata(image.meta, "Number of mesh vertices",
-                          std::to_string(pois.NrOfMeshVertices));
-}
-
-}  // namespace
-
-GiftiImagePtr buildPOIImage(const POIFile& pois) {
-  const int64_t total = totalVertices(pois);
-  if (total <= 0) return nullptr;
-  const int n = static_cast<int>(total);
-  const int dims[1] = {n};
-  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 0));
-  if (!image) return nullptr;
-  image->compressed = 0;
-  giiDataArray& nodes = *image->darray[0];
-  giiDataArray& labels = *image->darray[1];
-  shapeAsciiArray(nodes, NIFTI_INTENT_NODE_INDEX, NIFTI_TYPE_INT32, n);
-  shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, n);
-  if (!addPatchMetadata(*image, pois) || gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 ||
-      nodes.data == nullptr || labels.data == nullptr || !setLabelTable(pois, image->labeltable)) {
-    return nullptr;
-  }
-  int32_t* node = static_cast<int32_t*>(nodes.data);
-  int32_t* label = static_cast<int32_t*>(labels.data);
-  for (size_t i = 0; i < pois.Records.size(); ++i) {
-    const POIRecord& r = pois.Records[i];
-    const size_t count = static_cast<size_t>(r.NrOfVertices);
-    node = std::copy_n(r.Vertices.data(), count, node);
-    label = std::fill_n(label, count, static_cast<int32_t>(i));
-  }
-  return image;
-}
-
-GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::string& problem) {
+// The label of every vertex of the mesh: 0 in no patch, else i + 1 for the
+// first patch i that holds it. Null, with `problem` saying why, where
+// buildDensePOIImage gives null.
+std::shared_ptr<const std::vector<int32_t>> denseLabels(const POIFile& pois, int64_t& overlaps,
+                                                        std::string& problem) {
   overlaps = 0;
   if (totalVertices(pois) < 0) {
     problem = failureFormat(Failure::PatchListsShort);
@@ -135,22 +102,11 @@ GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::st
       }
     }
   }
-  const int dims[1] = {mesh};
-  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 0));
-  if (!image) return nullptr;
-  image->compressed = 0;
-  giiDataArray& labels = *image->darray[0];
-  shapeAsciiArray(labels, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, mesh);
-  // gifticlib's arrays start as zeros: every vertex in no patch.
-  if (!addPatchMetadata(*image, pois) || gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 ||
-      labels.data == nullptr || !setLabelTable(pois, image->labeltable, true)) {
-    return nullptr;
-  }
-  int32_t* label = static_cast<int32_t*>(labels.data);
+  auto labels = std::make_shared<std::vector<int32_t>>(static_cast<size_t>(mesh), 0);
   for (size_t i = 0; i < pois.Records.size(); ++i) {
     const POIRecord& r = pois.Records[i];
     for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
-      int32_t& at = label[r.Vertices[k]];
+      int32_t& at = (*labels)[static_cast<size_t>(r.Vertices[k])];
       if (at == 0) {
         at = static_cast<int32_t>(i + 1);
       } else if (at != static_cast<int32_t>(i + 1)) {
@@ -158,7 +114,83 @@ GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::st
       }
     }
   }
-  return image;
+  return labels;
+}
+
+}  // namespace
+
+std::optional<GiftiOutline> poiOutline(const POIFile& pois, GiftiEncoding encoding,
+                                       const std::string& structure) {
+  const int64_t total = totalVertices(pois);
+  if (total <= 0) return std::nullopt;
+  GiftiOutline outline;
+  outline.metadata = poiMetadata(pois, structure);
+  outline.labels = poiLabels(pois, false);
+  outline.arrayCount = 2;
+  const POIFile* model = &pois;
+  outline.array = [model, total, encoding](size_t index) {
+    GiftiArrayOutline array;
+    array.intent = index == 0 ? NIFTI_INTENT_NODE_INDEX : NIFTI_INTENT_LABEL;
+    array.datatype = NIFTI_TYPE_INT32;
+    array.numDim = 1;
+    array.dims[0] = total;
+    array.encoding = encoding;
+    const bool nodes = index == 0;
+    array.values = [model, nodes](GiftiValueSink& sink) {
+      constexpr size_t kPiece = 4096;
+      int32_t labels[kPiece];
+      for (size_t i = 0; i < model->Records.size(); ++i) {
+        const POIRecord& r = model->Records[i];
+        const size_t count = static_cast<size_t>(r.NrOfVertices);
+        if (nodes) {
+          if (!sink.put(r.Vertices.data(), count)) return false;
+          continue;
+        }
+        std::fill_n(labels, std::min(kPiece, count), static_cast<int32_t>(i));
+        for (size_t first = 0; first < count; first += kPiece) {
+          if (!sink.put(labels, std::min(kPiece, count - first))) return false;
+        }
+      }
+      return true;
+    };
+    return array;
+  };
+  return outline;
+}
+
+GiftiImagePtr buildPOIImage(const POIFile& pois) {
+  const std::optional<GiftiOutline> outline = poiOutline(pois, GiftiEncoding::Ascii);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
+}
+
+std::optional<GiftiOutline> densePOIOutline(const POIFile& pois, GiftiEncoding encoding,
+                                            int64_t& overlaps, std::string& problem,
+                                            const std::string& structure) {
+  std::shared_ptr<const std::vector<int32_t>> labels = denseLabels(pois, overlaps, problem);
+  if (!labels) return std::nullopt;
+  GiftiOutline outline;
+  outline.metadata = poiMetadata(pois, structure);
+  outline.labels = poiLabels(pois, true);
+  outline.arrayCount = 1;
+  outline.array = [labels, encoding](size_t) {
+    GiftiArrayOutline array;
+    array.intent = NIFTI_INTENT_LABEL;
+    array.datatype = NIFTI_TYPE_INT32;
+    array.numDim = 1;
+    array.dims[0] = static_cast<int64_t>(labels->size());
+    array.encoding = encoding;
+    array.values = [labels](GiftiValueSink& sink) {
+      return sink.put(labels->data(), labels->size());
+    };
+    return array;
+  };
+  return outline;
+}
+
+GiftiImagePtr buildDensePOIImage(const POIFile& pois, int64_t& overlaps, std::string& problem) {
+  const std::optional<GiftiOutline> outline =
+      densePOIOutline(pois, GiftiEncoding::Ascii, overlaps, problem);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
@@ -171,11 +203,11 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
 
   std::string structure;
   if (!exportedStructure(choices.structure, pois.FileName, structure)) return false;
-  GiftiImagePtr image;
+  std::optional<GiftiOutline> outline;
   if (choices.denseLabels) {
     int64_t overlaps = 0;
     std::string problem;
-    image = buildDensePOIImage(pois, overlaps, problem);
+    outline = densePOIOutline(pois, encoding, overlaps, problem, structure);
     if (!problem.empty()) ktLogText(problem);
     if (overlaps > 0) {
       ktLogText(
@@ -184,10 +216,9 @@ bool exportPOIToGifti(const std::string& path, bool fromFile, bool doBinaryExpor
                      static_cast<long long>(overlaps)));
     }
   } else {
-    image = buildPOIImage(pois);
+    outline = poiOutline(pois, encoding, structure);
   }
-  if (image && !addStructureMetadata(*image, structure)) image.reset();
-  return writeExportedImage(image.get(), outputName(pois.FileName, ".label.gii"), encoding);
+  return writeExportedOutline(outline, outputName(pois.FileName, ".label.gii"));
 }
 
 }  // namespace varnel

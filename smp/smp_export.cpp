@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/code_page.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
-#include "gifti/gifti_array_shape.h"
 #include "gifti/gifti_export_write.h"
+#include "gifti/gifti_outline_image.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/map_types.h"
 #include "smp/smp_io.h"
@@ -17,41 +18,52 @@
 namespace varnel {
 namespace {
 
+std::string degreesOfFreedom(int32_t df) { return formatText("%i", df); }
+
+bool exportable(const SMPFile& maps) { return maps.NrOfVertices >= 1 && holdsAllValues(maps); }
+
+void logMap(int i) { ktLogText(formatText("Adding map number: %d", i + 1)); }
+
 // The degrees of freedom, then the name other programs show for the map. The
 // host's texts are in its code page, Windows-1252; GIFTI's are UTF-8.
-bool addMapMetadata(giiDataArray& array, const SMPMap& map) {
-  return addGiftiMetadata(array.meta, "intent_p1", formatText("%i", map.DF1)) &&
-         addGiftiMetadata(array.meta, "intent_p2", formatText("%i", map.DF2)) &&
-         addGiftiMetadata(array.meta, "Name", hostTextToUtf8(map.MapName));
+std::vector<GiftiMetadataEntry> mapMetadata(const SMPMap& map) {
+  return {exportedMetadata("intent_p1", degreesOfFreedom(map.DF1)),
+          exportedMetadata("intent_p2", degreesOfFreedom(map.DF2)),
+          exportedMetadata("Name", hostTextToUtf8(map.MapName))};
 }
 
 }  // namespace
 
+std::optional<GiftiOutline> surfaceMapOutline(const SMPFile& maps, GiftiEncoding encoding,
+                                              const std::string& structure) {
+  if (!exportable(maps)) return std::nullopt;
+  for (int i = 0; i < maps.NrOfMaps; ++i) logMap(i);
+  GiftiOutline outline;
+  outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion)};
+  addStructureMetadata(outline.metadata, structure);
+  outline.arrayCount = static_cast<size_t>(maps.NrOfMaps);
+  const SMPFile* model = &maps;
+  outline.array = [model, encoding](size_t index) {
+    const SMPMap& map = model->Maps[index];
+    GiftiArrayOutline array;
+    array.intent = intentOfMapType(map.MapType);
+    array.datatype = NIFTI_TYPE_FLOAT32;
+    array.numDim = 1;
+    array.dims[0] = model->NrOfVertices;
+    array.encoding = encoding;
+    array.metadata = mapMetadata(map);
+    const size_t vertices = static_cast<size_t>(model->NrOfVertices);
+    array.values = [&map, vertices](GiftiValueSink& sink) {
+      return sink.put(map.Data.data(), vertices);
+    };
+    return array;
+  };
+  return outline;
+}
+
 GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps) {
-  if (maps.NrOfVertices < 1 || !holdsAllValues(maps)) return nullptr;
-  const int dims[1] = {maps.NrOfVertices};
-  GiftiImagePtr image(
-      gifti_create_image(maps.NrOfMaps, NIFTI_INTENT_TTEST, NIFTI_TYPE_FLOAT32, 1, dims, 0));
-  if (!image) return nullptr;
-  image->compressed = 0;
-  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion)) return nullptr;
-  for (int i = 0; i < maps.NrOfMaps; ++i) {
-    const SMPMap& map = maps.Maps[static_cast<size_t>(i)];
-    ktLogText(formatText("Adding map number: %d", i + 1));
-    giiDataArray& array = *image->darray[i];
-    // One dimension: gifticlib's own check refuses the n x 1 form.
-    shapeAsciiArray(array, intentOfMapType(map.MapType), NIFTI_TYPE_FLOAT32, maps.NrOfVertices);
-    if (!addMapMetadata(array, map)) return nullptr;
-  }
-  if (maps.NrOfMaps > 0 && gifti_alloc_DA_data(image.get(), nullptr, 0) != 0) return nullptr;
-  const size_t vertexCount = static_cast<size_t>(maps.NrOfVertices);
-  for (int i = 0; i < maps.NrOfMaps; ++i) {
-    giiDataArray& array = *image->darray[i];
-    if (array.data == nullptr) return nullptr;
-    std::copy_n(maps.Maps[static_cast<size_t>(i)].Data.data(), vertexCount,
-                static_cast<float*>(array.data));
-  }
-  return image;
+  const std::optional<GiftiOutline> outline = surfaceMapOutline(maps, GiftiEncoding::Ascii);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
@@ -64,11 +76,10 @@ bool exportSurfaceMapsToGifti(const std::string& path, bool fromFile, bool doBin
 
   std::string structure;
   if (!exportedStructure(choices.structure, maps.FileName, structure)) return false;
-  GiftiImagePtr image = buildSurfaceMapImage(maps);
-  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  const std::optional<GiftiOutline> outline = surfaceMapOutline(maps, encoding, structure);
   const std::string output = outputName(maps.FileName, ".func.gii");
-  if (image) ktLogText(output);
-  return writeExportedImage(image.get(), output, encoding);
+  if (outline) ktLogText(output);
+  return writeExportedOutline(outline, output);
 }
 
 }  // namespace varnel

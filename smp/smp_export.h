@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 #include "kinds/export_choices.h"
 #include "smp/smp_file.h"
 
@@ -14,6 +16,13 @@ namespace varnel {
 // values are copied. Null when
 // there are no vertices, a map holds too few values, or gifticlib fails.
 GiftiImagePtr buildSurfaceMapImage(const SMPFile& maps);
+
+// The same file for our own writer, in the encoding given, logging each map
+// as buildSurfaceMapImage does; the values are read from the maps, which must
+// outlive the outline, as they are written. A structure given is the image's
+// "AnatomicalStructurePrimary". None where buildSurfaceMapImage gives null.
+std::optional<GiftiOutline> surfaceMapOutline(const SMPFile& maps, GiftiEncoding encoding,
+                                              const std::string& structure = "");
 
 // "Export" of surface maps: a file (fromFile) or the maps of the host's
 // current surface, to GIFTI beside it. False when the maps could not be had

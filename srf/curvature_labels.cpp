@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
-#include "gifti/gifti_write.h"
+#include "gifti/gifti_outline_image.h"
+#include "gifti/gifti_stream_writer.h"
 #include "hostapi/host_callbacks.h"
 
 namespace varnel {
@@ -81,46 +83,64 @@ LabelEntries directColorEntries(const SRFFile& surface, const int32_t* codes, si
   return entries;
 }
 
-bool copyLabelTable(const LabelEntries& entries, giiLabelTable& table) {
-  std::vector<char*> names;
-  names.reserve(entries.names.size());
-  for (const std::string& name : entries.names) names.push_back(const_cast<char*>(name.c_str()));
-  giiLabelTable source{};
-  source.length = static_cast<int>(entries.keys.size());
-  source.key = const_cast<int*>(entries.keys.data());
-  source.label = names.data();
-  source.rgba = const_cast<float*>(entries.rgba.data());
-  return gifti_copy_LabelTable(&table, &source) == 0;
+std::vector<GiftiLabelEntry> labelsOf(const LabelEntries& entries) {
+  std::vector<GiftiLabelEntry> labels(entries.keys.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    labels[i].key = entries.keys[i];
+    labels[i].name = entries.names[i];
+    std::copy_n(entries.rgba.data() + 4 * i, 4, labels[i].rgba);
+  }
+  return labels;
 }
 
 }  // namespace
 
-GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
+std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface,
+                                                  const std::string& structure) {
   const int32_t n = surface.NrOfVertices;
   const int32_t* codes = surface.VertexColors.data();
   if (n <= 0 || codes == nullptr || surface.VertexColors.size() < static_cast<size_t>(n)) {
-    return nullptr;
+    return std::nullopt;
   }
-  const int dims[1] = {n};
-  GiftiImagePtr image(gifti_create_image(1, NIFTI_INTENT_LABEL, NIFTI_TYPE_INT32, 1, dims, 1));
-  if (!image || image->darray[0]->data == nullptr) return nullptr;
-
   const size_t count = static_cast<size_t>(n);
   const bool direct = codes[0] >= kDirectColorBase;
-  const LabelEntries entries =
-      direct ? directColorEntries(surface, codes, count) : curvatureEntries(surface);
-  if (!copyLabelTable(entries, image->labeltable)) return nullptr;
+  GiftiOutline outline;
+  addStructureMetadata(outline.metadata, structure);
+  outline.labels =
+      labelsOf(direct ? directColorEntries(surface, codes, count) : curvatureEntries(surface));
+  outline.arrayCount = 1;
+  outline.array = [codes, count, direct](size_t) {
+    GiftiArrayOutline array;
+    array.intent = NIFTI_INTENT_LABEL;
+    array.datatype = NIFTI_TYPE_INT32;
+    array.numDim = 1;
+    array.dims[0] = static_cast<int64_t>(count);
+    array.encoding = GiftiEncoding::Base64Binary;
+    array.values = [codes, count, direct](GiftiValueSink& sink) {
+      if (!direct) return sink.put(codes, count);
+      constexpr size_t kPiece = 4096;
+      int32_t keys[kPiece];
+      for (size_t first = 0; first < count; first += kPiece) {
+        const size_t piece = std::min(kPiece, count - first);
+        for (size_t v = 0; v < piece; ++v) keys[v] = directColorKey(codes[first + v]);
+        if (!sink.put(keys, piece)) return false;
+      }
+      return true;
+    };
+    return array;
+  };
+  return outline;
+}
 
-  int32_t* values = static_cast<int32_t*>(image->darray[0]->data);
-  for (size_t v = 0; v < count; ++v) values[v] = direct ? directColorKey(codes[v]) : codes[v];
-  return image;
+GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface) {
+  const std::optional<GiftiOutline> outline = curvatureLabelOutline(surface);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& structure) {
-  GiftiImagePtr image = buildCurvatureLabelImage(surface);
-  if (image && !addStructureMetadata(*image, structure)) image.reset();
+  const std::optional<GiftiOutline> outline = curvatureLabelOutline(surface, structure);
   const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
-  if (!image || !writeGiftiImage(*image, path)) {
+  if (!outline || !writeGiftiOutline(*outline, path)) {
     ktLogText(failureFormat(Failure::ColorExportFailed));
     return false;
   }

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_outline.h"
 #include "srf/srf_file.h"
 
 namespace varnel {
@@ -12,6 +14,13 @@ namespace varnel {
 // (curvature indices among them named and coloured as in the curvature form).
 // Null for a surface without vertices or with fewer colour codes than vertices.
 GiftiImagePtr buildCurvatureLabelImage(const SRFFile& surface);
+
+// The same file for our own writer, Base64Binary, with the structure given
+// as its "AnatomicalStructurePrimary": the codes are read from the surface,
+// which must outlive the outline, as they are written. None where
+// buildCurvatureLabelImage gives null.
+std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface,
+                                                  const std::string& structure = "");
 
 // Writes the label image beside the surface as NAME.label.gii, with the
 // structure given as its "AnatomicalStructurePrimary", and logs the outcome;

@@ -8,8 +8,8 @@
 #include "core/plugin_version.h"
 #include "core/surface_metadata.h"
 #include "core/text_format.h"
-#include "gifti/gifti_array_shape.h"
 #include "gifti/gifti_export_write.h"
+#include "gifti/gifti_outline_image.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/curvature_labels.h"
 #include "srf/srf_io.h"
@@ -26,75 +26,96 @@ bool holds(const VertexArray<float>& values, size_t count) {
   return values.data() != nullptr && values.size() >= count;
 }
 
-bool addIdentityTalairachSystem(giiDataArray& array) {
-  if (gifti_add_empty_CS(&array) != 0) return false;
-  giiCoordSystem& system = *array.coordsys[array.numCS - 1];
-  system.dataspace = gifti_strdup(kTalairachSpace);
-  system.xformspace = gifti_strdup(kTalairachSpace);
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
-      system.xform[row][column] = row == column ? 1.0 : 0.0;
-    }
-  }
-  return system.dataspace != nullptr && system.xformspace != nullptr;
+bool exportable(const SRFFile& surface) {
+  const int32_t nV = surface.NrOfVertices;
+  const int32_t nT = surface.NrOfTriangles;
+  if (nV <= 0 || nT <= 0) return false;
+  const size_t vertices = static_cast<size_t>(nV);
+  const size_t indices = 3 * static_cast<size_t>(nT);
+  return holds(surface.VertexX, vertices) && holds(surface.VertexY, vertices) &&
+         holds(surface.VertexZ, vertices) && surface.Triangles.size() >= indices &&
+         !firstInvalidVertexIndex(surface.Triangles.data(), indices, nV);
 }
 
-// Replaces an entry of that name, as the library's replace flag does.
-bool describePointSet(giiDataArray& array, const SRFFile& surface, const std::string& structure) {
-  shapeAsciiArray(array, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices, 3);
+// Vertices interleaved at a time when the coordinates are handed over.
+constexpr size_t kVertexPiece = 4096;
+
+// A structure given takes the place of the one the name marks.
+GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding,
+                                  const std::string& structure) {
+  GiftiArrayOutline array;
+  array.intent = NIFTI_INTENT_POINTSET;
+  array.datatype = NIFTI_TYPE_FLOAT32;
+  array.numDim = 2;
+  array.dims[0] = surface.NrOfVertices;
+  array.dims[1] = 3;
+  array.encoding = encoding;
   const std::string& name = surface.FileName;
-  return addGiftiMetadata(
-             array.meta, "AnatomicalStructurePrimary",
-             structure.empty() ? anatomicalStructurePrimaryFromName(name) : structure) &&
-         addGiftiMetadata(array.meta, "AnatomicalStructureSecondary",
-                          anatomicalStructureSecondaryFromName(name)) &&
-         addGiftiMetadata(array.meta, "GeometricType", geometricTypeFromName(name)) &&
-         addIdentityTalairachSystem(array);
+  array.metadata = {
+      exportedMetadata("AnatomicalStructurePrimary",
+                       structure.empty() ? anatomicalStructurePrimaryFromName(name) : structure),
+      exportedMetadata("AnatomicalStructureSecondary", anatomicalStructureSecondaryFromName(name)),
+      exportedMetadata("GeometricType", geometricTypeFromName(name))};
+  GiftiCoordinateSystem talairach;
+  talairach.dataspace = kTalairachSpace;
+  talairach.xformspace = kTalairachSpace;
+  for (int i = 0; i < 4; ++i) talairach.xform[i][i] = 1.0;
+  array.coordinateSystems = {talairach};
+  const SRFFile* model = &surface;
+  array.values = [model](GiftiValueSink& sink) {
+    const size_t nV = static_cast<size_t>(model->NrOfVertices);
+    float xyz[3 * kVertexPiece];
+    for (size_t first = 0; first < nV; first += kVertexPiece) {
+      const size_t n = std::min(kVertexPiece, nV - first);
+      for (size_t v = 0; v < n; ++v) {
+        xyz[3 * v] = model->VertexX[first + v];
+        xyz[3 * v + 1] = model->VertexY[first + v];
+        xyz[3 * v + 2] = model->VertexZ[first + v];
+      }
+      if (!sink.put(xyz, 3 * n)) return false;
+    }
+    return true;
+  };
+  return array;
 }
 
-bool describeTriangles(giiDataArray& array, const SRFFile& surface) {
-  shapeAsciiArray(array, NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles, 3);
-  return addGiftiMetadata(array.meta, "TopologicalType", topologicalTypeFromName(surface.FileName));
-}
-
-void copyCoordinates(const SRFFile& surface, float* xyz) {
-  const size_t nV = static_cast<size_t>(surface.NrOfVertices);
-  for (size_t v = 0; v < nV; ++v) {
-    xyz[3 * v] = surface.VertexX[v];
-    xyz[3 * v + 1] = surface.VertexY[v];
-    xyz[3 * v + 2] = surface.VertexZ[v];
-  }
+GiftiArrayOutline trianglesOutline(const SRFFile& surface, GiftiEncoding encoding) {
+  GiftiArrayOutline array;
+  array.intent = NIFTI_INTENT_TRIANGLE;
+  array.datatype = NIFTI_TYPE_INT32;
+  array.numDim = 2;
+  array.dims[0] = surface.NrOfTriangles;
+  array.dims[1] = 3;
+  array.encoding = encoding;
+  array.metadata = {exportedMetadata("TopologicalType", topologicalTypeFromName(surface.FileName))};
+  const SRFFile* model = &surface;
+  array.values = [model](GiftiValueSink& sink) {
+    return sink.put(model->Triangles.data(), 3 * static_cast<size_t>(model->NrOfTriangles));
+  };
+  return array;
 }
 
 }  // namespace
 
+std::optional<GiftiOutline> surfaceOutline(const SRFFile& surface, GiftiEncoding encoding,
+                                           const std::string& structure) {
+  if (!exportable(surface)) return std::nullopt;
+  GiftiOutline outline;
+  outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion)};
+  addStructureMetadata(outline.metadata, structure);
+  outline.arrayCount = 2;
+  const SRFFile* model = &surface;
+  outline.array = [model, encoding, structure](size_t index) {
+    return index == 0 ? pointSetOutline(*model, encoding, structure)
+                      : trianglesOutline(*model, encoding);
+  };
+  return outline;
+}
+
 GiftiImagePtr buildSurfaceImage(const SRFFile& surface, const std::string& structure) {
-  const int32_t nV = surface.NrOfVertices;
-  const int32_t nT = surface.NrOfTriangles;
-  if (nV <= 0 || nT <= 0) return nullptr;
-  const size_t vertices = static_cast<size_t>(nV);
-  const size_t indices = 3 * static_cast<size_t>(nT);
-  if (!holds(surface.VertexX, vertices) || !holds(surface.VertexY, vertices) ||
-      !holds(surface.VertexZ, vertices) || surface.Triangles.size() < indices ||
-      firstInvalidVertexIndex(surface.Triangles.data(), indices, nV)) {
-    return nullptr;
-  }
-  const int dims[6] = {nV, nT, 1, 1, 1, 1};
-  GiftiImagePtr image(gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 6, dims, 0));
-  if (!image) return nullptr;
-  image->compressed = 0;
-  giiDataArray& points = *image->darray[0];
-  giiDataArray& triangles = *image->darray[1];
-  if (!addGiftiMetadata(image->meta, "GIFTI plugin version", kPluginVersion) ||
-      !describePointSet(points, surface, structure) || !describeTriangles(triangles, surface) ||
-      gifti_alloc_DA_data(image.get(), nullptr, 0) != 0 || points.data == nullptr ||
-      triangles.data == nullptr || !addStructureMetadata(*image, structure)) {
-    return nullptr;
-  }
-  copyCoordinates(surface, static_cast<float*>(points.data));
-  std::copy_n(surface.Triangles.data(), 3 * static_cast<size_t>(nT),
-              static_cast<int32_t*>(triangles.data));
-  return image;
+  const std::optional<GiftiOutline> outline =
+      surfaceOutline(surface, GiftiEncoding::Ascii, structure);
+  return outline ? giftiImageOfOutline(*outline) : nullptr;
 }
 
 bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryExport,
@@ -110,16 +131,15 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   // label file comes first, whatever becomes of the surface file.
   std::string structure;
   if (!exportedStructure(choices.structure, surface.FileName, structure)) return false;
-  GiftiImagePtr image = buildSurfaceImage(surface, structure);
-  if (!image) {
+  const std::optional<GiftiOutline> outline = surfaceOutline(surface, encoding, structure);
+  if (!outline) {
     ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   bool result = true;
   if (doExportColors) result = exportCurvatureColorLabels(surface, structure);
 
-  if (!writeExportedImage(image.get(), outputName(surface.FileName, ".surf.gii"), encoding))
-    return false;
+  if (!writeExportedOutline(outline, outputName(surface.FileName, ".surf.gii"))) return false;
   return result;
 }
 

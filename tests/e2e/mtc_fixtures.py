@@ -49,10 +49,15 @@ def read_mtc(path):
     }
 
 
-def write_large_mtc(path, vertices, volumes):
-    """A time course large enough that its export runs for a while; its values 0 to 999."""
+def write_large_mtc(path, vertices, volumes, noisy=False):
+    """A time course large enough that its export runs for a while; its values 0 to 999, or
+    noisy ones (seeded), which hardly compress."""
+    if noisy:
+        values = numpy.random.default_rng(5).normal(0.0, 300.0, vertices * volumes)
+    else:
+        values = numpy.arange(vertices * volumes) % 1000
     with open(path, 'wb') as f:
         f.write(struct.pack('<iii', 1, vertices, volumes) + b'run1.vtc\0task.prt\0')
         f.write(struct.pack(HEADER_TAIL, 1, 2000.0, 6.0, 16.0, 10, 2, 1))
-        f.write((numpy.arange(vertices * volumes, dtype='<f4') % 1000).tobytes())
+        f.write(values.astype('<f4').tobytes())
     return path

@@ -38,9 +38,9 @@ class Progress(VarnelTestCase):
     def setUp(self):
         super().setUp()
         write_mtc(self.path('small.mtc'), [[1.0] * 10])
-        # Long enough to be seen writing every 10 ms.
-        write_large_mtc(self.path('big.mtc'), 30000, 100)
-        self.args = ['export', '--output-dir', 'out', 'small.mtc', 'big.mtc']
+        # Compressing noise keeps the export of big.mtc writing for well over 10 ms.
+        write_large_mtc(self.path('big.mtc'), 30000, 100, noisy=True)
+        self.args = ['export', '--encoding', 'gzip', '--output-dir', 'out', 'small.mtc', 'big.mtc']
 
     def test_a_long_run_shows_the_file_written_and_its_bytes_on_a_terminal(self):
         status, shown = on_terminal(self.args, self.dir)

@@ -6,7 +6,8 @@ Both builds run the same rows; they must agree on every exit status, the log and
 message boxes, the names of all files left in the folder, and every output:
   BYTES      host binary files (.srf, .mtc, .smp), byte for byte
   GIFTI      every element, attribute, metadata entry and value of the XML, and
-             nibabel reads the same arrays
+             nibabel reads the same arrays; the text the same up to line ends,
+             the Windows one all CR LF
   CRLF, LF   text files equal up to line ends, the Windows one with these line ends
 The inputs must come out of every run unchanged.
 """
@@ -183,6 +184,13 @@ CASES = [
          {'S1_LH_run1_info.txt': LF}),
     Case('export of a time course', MTC, [['export', 'S1_LH_run1.mtc']],
          {'S1_LH_run1.time.gii': GIFTI}),
+    Case('export of a time course in every encoding', MTC,
+         [['export', '--encoding', 'base64', 'S1_LH_run1.mtc'],
+          ['exec', 'Command=Export', 'FileTypeId=3', 'VarnelExportEncoding=2',
+           '--answer', 'S1_LH_run1.mtc'],
+          ['exec', 'Command=Export', 'FileTypeId=3', 'VarnelExportEncoding=9',
+           '--answer', 'S1_LH_run1.mtc']],
+         {'S1_LH_run1.time.gii': GIFTI}),
     Case('export of the current time course', {**SRF, **MTC},
          [['export', '--current', '--type', 'mtc', '--surface', 'S1_LH.srf',
            '--mtc', 'S1_LH_run1.mtc']],
@@ -204,8 +212,8 @@ CASES = [
     Case('export of surface maps', SMP, [['export', 'S1_LH_maps.smp']],
          {'S1_LH_maps.func.gii': GIFTI}),
     Case('export of the current surface maps', {**SRF, **SMP},
-         [['export', '--current', '--type', 'smp', '--surface', 'S1_LH.srf',
-           '--smp', 'S1_LH_maps.smp']],
+         [['export', '--current', '--type', 'smp', '--encoding', 'GZipBase64Binary', '--surface',
+           'S1_LH.srf', '--smp', 'S1_LH_maps.smp']],
          {'S1_LH_maps.func.gii': GIFTI}),
     Case('import of our own maps, their degrees of freedom in the file', SMP,
          [['export', 'S1_LH_maps.smp'], ['import', '--report', 'S1_LH_maps.func.gii']],
@@ -222,7 +230,7 @@ CASES = [
     Case('report of the current patches', ALL_KINDS,
          [['print', '--current', '--type', 'poi', '--to-file', *DOCUMENTS]],
          {'S1_LH_patches_info.txt': LF}),
-    Case('export of patches', POI, [['export', 'S1_LH_patches.poi']],
+    Case('export of patches', POI, [['export', '--encoding', 'base64', 'S1_LH_patches.poi']],
          {'S1_LH_patches.label.gii': GIFTI}),
     Case('export of the current patches', {**SRF, **POI},
          [['export', '--current', '--type', 'poi', '--surface', 'S1_LH.srf',
@@ -295,6 +303,8 @@ class SameResults(VarnelTestCase):
         if kind == BYTES:
             self.assertEqual(got, expected, windows)
         elif kind == GIFTI:
+            self.assertEqual(got.replace(b'\r\n', b'\n'), expected, windows)
+            self.assertEqual(got.count(b'\r\n'), got.count(b'\n'), f'{windows}: not all CR LF')
             self.assertEqual(xml_tree(windows), xml_tree(linux), windows)
             for (intent, datatype, data), (want_intent, want_type, want) in zip(
                     gifti_arrays(windows), gifti_arrays(linux), strict=True):
