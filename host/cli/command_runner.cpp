@@ -6,13 +6,13 @@
 
 #include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
-#include "core/text_format.h"
 #include "host/cli/batch_executor.h"
 #include "host/cli/batch_report.h"
 #include "host/cli/dialog_file.h"
-#include "host/cli/host_documents.h"
 #include "host/cli/host_kinds.h"
 #include "host/cli/host_output.h"
+#include "host/cli/input_kinds.h"
+#include "host/cli/input_partners.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/manifest.h"
 #include "host/cli/opened_result.h"
@@ -26,41 +26,9 @@
 #include "host/cli/run_questions.h"
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
-#include "host/stand_in/ardanis_host_srf.h"
 
 namespace varnel_cli {
 namespace {
-
-// FileTypeId of a FILE to print or export, from its extension; 0 with
-// `problem` set when the host would not take the file.
-int printOrExportType(const std::string& path, bool print, std::string& problem) {
-  problem = dialogFileProblem(path, "");
-  if (!problem.empty()) return 0;
-  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
-  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
-  if (kind == nullptr && print && varnel::endsWithIgnoringCase(path, gifti.extension))
-    kind = &gifti;
-  if (kind == nullptr) {
-    problem = path + " is not a " +
-              varnel::joinedKindNames(&varnel::FileKindNames::extension, print, ", ", " or ") +
-              " file";
-    return 0;
-  }
-  return kind->fileTypeId;
-}
-
-// The import dialog's wording follows the GIFTI suffix; any .gii is taken.
-int importType(const std::string& path, std::string& problem) {
-  problem = dialogFileProblem(path, varnel::fileKind(varnel::kGiftiFileType).extension);
-  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, true);
-  return kind != nullptr ? kind->fileTypeId : varnel::kSRFFileType;
-}
-
-int currentFileTypeId(const std::string& type) {
-  const varnel::FileKindNames* kind = varnel::hostKindOfWord(type);
-  if (kind == nullptr) throw UsageError("unknown --type " + type);
-  return kind->fileTypeId;
-}
 
 void openHostDocuments(const Options& o) {
   for (const HostKindRow* row : hostKindRows()) {
@@ -72,8 +40,6 @@ void openHostDocuments(const Options& o) {
 // How one command runs each of its FILEs.
 struct FileRun {
   const char* doneWord;
-  // The FileTypeId of a FILE; `problem` set when the host would not take it.
-  std::function<int(const std::string& file, std::string& problem)> check;
   // After a run that succeeded.
   std::function<void()> after;
 };
@@ -81,29 +47,19 @@ struct FileRun {
 class Session {
  public:
   Session(const Options& options, LoadedPlugin& plugin, const Manifest* manifest)
-      : o_(options), plugin_(plugin), manifest_(manifest) {}
+      : o_(options), plugin_(plugin), partners_(options, manifest) {}
 
   int run() {
     switch (o_.command) {
       case Command::Print:
         if (o_.current) return runCurrent();
-        return runFiles({"reported",
-                         [](const std::string& file, std::string& problem) {
-                           return printOrExportType(file, true, problem);
-                         },
-                         nullptr});
+        return runFiles({"reported", nullptr});
       case Command::Export:
         if (o_.current) {
           tellWithoutStructure(currentDocument());
           return runCurrent();
         }
-        return runFiles({"converted",
-                         [this](const std::string& file, std::string& problem) {
-                           const int type = printOrExportType(file, false, problem);
-                           if (problem.empty()) tellWithoutStructure(file);
-                           return type;
-                         },
-                         nullptr});
+        return runFiles({"converted", nullptr});
       case Command::Import:
         return runImports();
       case Command::Exec:
@@ -166,83 +122,34 @@ class Session {
 
   // The file the host's current object of --type came from.
   std::string currentDocument() const {
-    auto document = o_.documents.find(currentFileTypeId(o_.currentType));
+    auto document = o_.documents.find(currentKindOf(o_.currentType));
     return document != o_.documents.end() ? document->second : "";
   }
 
   int runCurrent() {
     RunFacts facts;
-    facts.fileTypeId = currentFileTypeId(o_.currentType);
+    facts.fileTypeId = currentKindOf(o_.currentType);
     setHostParameters(runParameters(o_, facts));
     return runOnce("the host's current " + o_.currentType, currentDocument());
   }
 
-  // What the command line gives besides the FILE for the dialogs of a run:
-  // the colours file and the mesh of an import, in the order they are asked.
-  std::vector<std::string> extraDialogPaths(size_t index) const {
-    std::vector<std::string> paths;
-    if (o_.command != Command::Import) return paths;
-    if (!colorsFileOf(index).empty()) paths.push_back(colorsFileOf(index));
-    if (!meshFileOf(index).empty()) paths.push_back(meshFileOf(index));
-    return paths;
-  }
-
-  // The partners of the `index`th FILE: its manifest row's where the manifest
-  // has their column, else the command line's.
-  const ManifestRow* rowOf(size_t index) const {
-    return manifest_ != nullptr ? &manifest_->rows[index] : nullptr;
-  }
-  bool rowGives(const char* column) const { return manifest_ != nullptr && manifest_->has(column); }
-  const std::string& colorsFileOf(size_t index) const {
-    return rowGives("colors") ? rowOf(index)->colors : o_.colorsFile;
-  }
-  const std::string& meshFileOf(size_t index) const {
-    return rowGives("mesh") ? rowOf(index)->mesh : o_.meshFile;
-  }
-  const std::vector<float>& dfAnswersOf(size_t index) const {
-    return rowGives("df") ? rowOf(index)->df : o_.dfAnswers;
-  }
-
-  // Why a manifest row cannot run, said with its name; empty when it can.
-  std::string rowProblem(size_t index) const {
-    const ManifestRow* row = rowOf(index);
-    if (row == nullptr) return "";
-    std::string problem = row->problem;
-    const std::string srf = varnel::fileKind(varnel::kSRFFileType).extension;
-    const std::string gii = varnel::fileKind(varnel::kGiftiFileType).extension;
-    if (problem.empty() && !row->surface.empty()) problem = dialogFileProblem(row->surface, srf);
-    if (problem.empty() && !row->mesh.empty()) problem = dialogFileProblem(row->mesh, srf);
-    if (problem.empty() && !row->colors.empty()) problem = dialogFileProblem(row->colors, gii);
-    return problem.empty() ? "" : manifest_->rowName(*row) + ": " + problem;
-  }
-
-  // The host's current surface for the `index`th FILE, when the manifest has
-  // a surface column: the row's, or none; false with `problem` when it cannot
-  // be opened.
-  bool openRowSurface(size_t index, std::string& problem) const {
-    if (!rowGives("surface")) return true;
-    const ManifestRow& row = *rowOf(index);
-    ardanis::closeSurface();
-    if (row.surface.empty()) return true;
-    std::string error;
-    if (ardanis::openSurface(row.surface, error)) return true;
-    problem = manifest_->rowName(row) + ": cannot open the surface " + row.surface + ": " + error;
-    return false;
-  }
-
   // Before the first run: the kind of every FILE, its outputs, and why one is
   // not run.
-  std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
+  std::vector<PlannedRun> plan(const OutputFolder* folder) const {
     const std::string outputFolder = folder != nullptr ? folder->given() : "";
     PlanningFacts facts;
-    facts.kindOf = how.check;
+    facts.kindOf = [this](const std::string& input, std::string& problem) {
+      const int type = inputKindOf(o_.command, input, problem);
+      if (problem.empty() && o_.command == Command::Export) tellWithoutStructure(input);
+      return type;
+    };
     facts.outputsOf = [this, &outputFolder](int type, const std::string& input) {
       return plannedOutputs(o_, type, input, outputFolder);
     };
     facts.nameProblem = outputNameProblem;
-    if (manifest_ != nullptr) {
-      facts.rowProblem = [this](size_t index) { return rowProblem(index); };
-      facts.rowName = [this](size_t index) { return manifest_->rowName(*rowOf(index)); };
+    if (partners_.fromManifest()) {
+      facts.rowProblem = [this](size_t index) { return partners_.rowProblem(index); };
+      facts.rowName = [this](size_t index) { return partners_.rowName(index); };
     }
     return planRuns(o_.files, outputFolder, facts);
   }
@@ -266,9 +173,9 @@ class Session {
     }
     std::string problem;
     std::vector<std::string> dialogPaths = {file};
-    for (const std::string& extra : extraDialogPaths(index)) dialogPaths.push_back(extra);
+    for (const std::string& extra : partners_.extraDialogPaths(index)) dialogPaths.push_back(extra);
     Handover handover;
-    if (!handOver(dialogPaths, handover, problem) || !openRowSurface(index, problem)) {
+    if (!handOver(dialogPaths, handover, problem) || !partners_.openRowSurface(index, problem)) {
       return refuse(problem);
     }
     if (writes()) claimFolder(run.writeFolder);
@@ -289,13 +196,13 @@ class Session {
     setShownPaths(shown);
     RunFacts facts;
     facts.fileTypeId = run.type;
-    facts.colorsFile = !colorsFileOf(index).empty();
+    facts.colorsFile = !partners_.colorsFile(index).empty();
     facts.outputFolder = outputFolder;
     setHostParameters(runParameters(o_, facts));
     // The file dialogs' answers in the order they are asked, the FILE first,
     // as the plug-in is given them.
     for (const std::string& answer : handover.paths) ardanis::queueFileAnswer(answer);
-    if (o_.command == Command::Import) questions_.answerRunOf(file, dfAnswersOf(index));
+    if (o_.command == Command::Import) questions_.answerRunOf(file, partners_.dfAnswers(index));
     progress.startRun(file, index + 1, o_.files.size());
     bool ok = false;
     {
@@ -327,7 +234,7 @@ class Session {
     // A parallel batch skims its inputs in parallel too; planning, where
     // collisions are caught, waits for every skim before anything is written.
     if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
-    const std::vector<PlannedRun> runs = plan(how, inFolder);
+    const std::vector<PlannedRun> runs = plan(inFolder);
     BatchReport report(how.doneWord, o_.writtenFile, o_.files, ProgressLine::wanted(o_.quiet));
     const RunInput runInput = [&](size_t index, ProgressLine& progress) {
       return runFile(how, index, runs[index], inFolder, progress);
@@ -355,7 +262,7 @@ class Session {
     if (!o_.meshFile.empty()) {
       checkDialogFile(o_.meshFile, varnel::fileKind(varnel::kSRFFileType).extension);
     }
-    return runFiles({"converted", importType, [this] {
+    return runFiles({"converted", [this] {
                        if (o_.open) openImportResult();
                      }});
   }
@@ -369,7 +276,7 @@ class Session {
 
   const Options& o_;
   LoadedPlugin& plugin_;
-  const Manifest* manifest_;
+  InputPartners partners_;
   RunQuestions questions_;
 };
 
