@@ -369,23 +369,28 @@ bool present(const char* other, const Options& o) {
   return option != nullptr && asks(*option, o);
 }
 
+// What an option's value is called, the kinds' --type words for {TYPES}.
+std::string shownValue(const OptionSpec& option) {
+  std::string value = option.value != nullptr ? option.value : "";
+  const std::string types = "{TYPES}";
+  const size_t at = value.find(types);
+  if (at != std::string::npos)
+    value.replace(at, types.size(),
+                  varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|"));
+  return value;
+}
+
 std::string ruleText(const OptionSpec& option, const OptionRule& rule) {
   if (rule.text != nullptr) return rule.text;
   const OptionSpec* other = optionNamed(rule.other);
   std::string text = std::string(option.name) + " needs " + rule.other;
-  if (other != nullptr && other->value != nullptr) {
-    text += std::string(" ") + other->value;
-    const std::string types = "{TYPES}";
-    const size_t at = text.find(types);
-    if (at != std::string::npos)
-      text.replace(at, types.size(),
-                   varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|"));
-  }
+  if (other != nullptr && other->value != nullptr) text += " " + shownValue(*other);
   return text;
 }
 
 std::string label(const OptionSpec& option) {
-  const std::string value = option.value != nullptr ? std::string(" ") + option.value : "";
+  // Said whole before the help column is measured.
+  const std::string value = option.value != nullptr ? " " + shownValue(option) : "";
   std::string text = option.name + value;
   // A short spelling takes its value as the long one does.
   if (option.alias != nullptr) text += std::string(", ") + option.alias + value;
