@@ -33,52 +33,17 @@ class Arguments {
   int next_ = 1;
 };
 
-// The --type values, joined.
-std::string typeWords(const char* separator, const char* lastSeparator) {
-  return varnel::joinedKindNames(&varnel::FileKindNames::word, false, separator, lastSeparator);
-}
-
+// What is left once every option keeps to its row of the option table: the
+// command's own words, and the choices one option makes for others.
 void checkCommand(Options& o) {
   const bool takesFiles = o.command == Command::Print || o.command == Command::Export ||
                           o.command == Command::Import || o.command == Command::Show ||
                           o.command == Command::View;
   if (!takesFiles && !o.files.empty()) throw UsageError("unexpected argument '" + o.files[0] + "'");
-  if (o.current) {
-    if (o.currentType.empty()) throw UsageError("--current needs --type " + typeWords("|", "|"));
-    if (!o.files.empty()) throw UsageError("--current takes no FILE");
-  } else {
-    if (!o.currentType.empty()) throw UsageError("--type goes with --current");
-    if (takesFiles && o.files.empty() && o.manifestFile.empty()) throw UsageError("no FILE given");
-  }
-  if (o.command == Command::Print && !o.toLog && !o.toFile) {
-    throw UsageError("print --no-log needs --to-file: without it the report goes nowhere");
-  }
-  if (!o.outputDir.empty()) {
-    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
-      throw UsageError("--output-dir goes with print, export and import");
-    // The host names what it makes of its current object after its own file.
-    if (o.current) throw UsageError("--output-dir goes with FILEs, not with --current");
-  }
-  if (!o.manifestFile.empty()) {
-    if (!takesFiles || o.command == Command::Show || o.command == Command::View)
-      throw UsageError("--manifest goes with print, export and import");
-    if (o.current) throw UsageError("--manifest names FILEs, not the host's current object");
-    if (!o.files.empty()) throw UsageError("--manifest names the FILEs: give no FILE besides");
-  }
-  if (!o.writtenFile.empty() && (!takesFiles || o.command == Command::View)) {
-    throw UsageError("--written goes with print, export and import");
-  }
-  if (o.jobs != 1) {
-    if (!takesFiles || o.command == Command::View)
-      throw UsageError("--jobs goes with print, export and import");
-    if (!parallelBatchesSupported()) {
-      throw UsageError("--jobs needs worker processes, which this build cannot start");
-    }
-    // A result the host opens is the current object of the files after it.
-    if (o.open) throw UsageError("--open hands each result to the next file: leave out --jobs");
-  }
-  if (o.command == Command::View && !o.documents.empty()) {
-    throw UsageError("view takes its surface and the files of it as FILEs, not as host documents");
+  checkGivenOptions(o);
+  if (takesFiles && o.files.empty() && !inputsNamedByOption(o)) throw UsageError("no FILE given");
+  if (o.jobs != 1 && !parallelBatchesSupported()) {
+    throw UsageError("--jobs needs worker processes, which this build cannot start");
   }
   if (o.workbench) {
     // A structure given stands; "auto" takes each file's from its name.
@@ -136,6 +101,7 @@ Options parseCommandLine(int argc, char** argv) {
         value = args.value(spelled);
       }
       option->take(o, value, spelled);
+      o.given.insert(option->name);
       if (option->ends) return o;
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -69,6 +70,8 @@ struct Options {
   std::vector<float> floatAnswers;
   // host documents, by FileTypeId, each opened by its kind's row (host_kinds.h)
   std::map<int, std::string> documents;
+  // The options on the command line, each by its name in the option table.
+  std::set<std::string> given;
 };
 
 Options parseCommandLine(int argc, char** argv);

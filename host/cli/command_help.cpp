@@ -1,6 +1,7 @@
 #include "host/cli/command_help.h"
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "core/file_kinds.h"
@@ -192,10 +193,19 @@ std::string optionsOf(const CommandText& c) {
          optionHelp(OptionGroup::Output, bit);
 }
 
-std::string sharedOptions() {
-  const unsigned any = ~0u;
-  return "\nHost documents (any command):\n" + optionHelp(OptionGroup::HostDocument, any) +
-         "\nGlobal options (before or after COMMAND):\n" + optionHelp(OptionGroup::Global, any);
+// The host documents and the global options, each headed by the commands
+// they go with; those `command` takes, or all for the whole help.
+std::string sharedOptions(unsigned commands) {
+  std::string text;
+  for (const auto& [group, title, where] :
+       {std::make_tuple(OptionGroup::HostDocument, "Host documents", ""),
+        std::make_tuple(OptionGroup::Global, "Global options", ", before or after COMMAND")}) {
+    const unsigned with = groupCommands(group);
+    if ((with & commands) == 0) continue;
+    text += std::string("\n") + title + " (" + commandsText(with) + where + "):\n" +
+            optionHelp(group, commands);
+  }
+  return text;
 }
 
 // The last section, before the manual's line.
@@ -213,7 +223,7 @@ std::string helpText(Command command, const std::string& manual) {
     std::string text = std::string(c.usage) + c.about;
     const std::string options = optionsOf(c);
     if (!options.empty()) text += "\nOptions:\n" + options;
-    text += sharedOptions();
+    text += sharedOptions(commandBit(command));
     if (command != Command::Info) text += kFilesAndStatus;
     return withKinds(text + examplesOf(c)) + manualLine(manual);
   }
@@ -229,7 +239,7 @@ std::string helpText(Command command, const std::string& manual) {
     const size_t second = own.find("\n  varnel", own.find('\n') + 1);
     examples += second == std::string::npos ? own : own.substr(0, second + 1);
   }
-  text += sharedOptions();
+  text += sharedOptions(~0u);
   text += kFilesAndStatus;
   return withKinds(text + examples) + manualLine(manual);
 }

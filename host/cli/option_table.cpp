@@ -75,9 +75,16 @@ constexpr OptionSpec kOptions[] = {
     {"--to-file", nullptr, nullptr, kPrintBit, OptionGroup::Own,
      "also write the report beside the file, as NAME_info.txt",
      [](Options& o, V, V) { o.toFile = true; }},
-    {"--no-log", nullptr, nullptr, kPrintBit, OptionGroup::Own,
+    {"--no-log",
+     nullptr,
+     nullptr,
+     kPrintBit,
+     OptionGroup::Own,
      "do not write the report to the log (needs --to-file)",
-     [](Options& o, V, V) { o.toLog = false; }},
+     [](Options& o, V, V) { o.toLog = false; },
+     false,
+     {{OptionRule::Needs, "--to-file",
+       "print --no-log needs --to-file: without it the report goes nowhere"}}},
     // export
     {"--colors", "--colours", nullptr, kExportBit, OptionGroup::Own,
      "also export a surface's colours as NAME.label.gii",
@@ -158,34 +165,72 @@ constexpr OptionSpec kOptions[] = {
      "the next number-input answer (repeatable; none left: cancelled)",
      [](Options& o, V value, V spelled) { o.floatAnswers.push_back(parseNumber(spelled, value)); }},
 
-    {"--current", nullptr, nullptr, kPrintBit | kExportBit, OptionGroup::Current,
+    {"--current",
+     nullptr,
+     nullptr,
+     kPrintBit | kExportBit,
+     OptionGroup::Current,
      "report or export the host's current object instead of a FILE",
-     [](Options& o, V, V) { o.current = true; }},
-    {"--type", nullptr, "{TYPES}", kPrintBit | kExportBit, OptionGroup::Current,
+     [](Options& o, V, V) { o.current = true; },
+     false,
+     {{OptionRule::Needs, "--type"}, {OptionRule::NotWith, kFilesWord, "--current takes no FILE"}},
+     true},
+    {"--type",
+     nullptr,
+     "{TYPES}",
+     kPrintBit | kExportBit,
+     OptionGroup::Current,
      "the object --current names",
-     [](Options& o, V value, V spelled) { o.currentType = parseType(spelled, value); }},
+     [](Options& o, V value, V spelled) { o.currentType = parseType(spelled, value); },
+     false,
+     {{OptionRule::Needs, "--current", "--type goes with --current"}}},
 
-    {"--output-dir", nullptr, "DIR", kFileCommands, OptionGroup::Output,
+    {"--output-dir",
+     nullptr,
+     "DIR",
+     kFileCommands,
+     OptionGroup::Output,
      "write the outputs into DIR (made when missing) instead\n"
      "of beside each FILE",
-     [](Options& o, V value, V) { o.outputDir = value; }},
+     [](Options& o, V value, V) { o.outputDir = value; },
+     false,
+     // The host names what it makes of its current object after its own file.
+     {{OptionRule::NotWith, "--current", "--output-dir goes with FILEs, not with --current"}}},
     {"--written", nullptr, "LIST", kFileCommands, OptionGroup::Output,
      "write LIST, one JSON line per FILE: \"input\", \"status\"\n"
      "(\"ok\" or \"failed\"), \"reason\" of a failure, and\n"
      "\"written\", the files its run made",
      [](Options& o, V value, V) { o.writtenFile = value; }},
-    {"--manifest", nullptr, "FILE.tsv", kFileCommands, OptionGroup::Output,
+    {"--manifest",
+     nullptr,
+     "FILE.tsv",
+     kFileCommands,
+     OptionGroup::Output,
      "take the FILEs from the rows of a tab-separated table, each\n"
      "with partners of its own: its first line names the\n"
      "columns input, surface, mesh, colors and df (the last\n"
      "three for import); an empty cell gives none, a bad row\n"
      "fails with a line naming it",
-     [](Options& o, V value, V) { o.manifestFile = value; }},
-    {"--jobs", "-j", "N", kFileCommands, OptionGroup::Output,
+     [](Options& o, V value, V) { o.manifestFile = value; },
+     false,
+     {{OptionRule::NotWith, "--current", "--manifest names FILEs, not the host's current object"},
+      {OptionRule::NotWith, kFilesWord, "--manifest names the FILEs: give no FILE besides"}},
+     true},
+    {"--jobs",
+     "-j",
+     "N",
+     kFileCommands,
+     OptionGroup::Output,
      "run up to N FILEs at once, each in a worker process of\n"
      "its own (0: one per processor varnel may use); the log\n"
      "of each FILE stays whole and in the order given",
-     [](Options& o, V value, V spelled) { o.jobs = parseJobs(spelled, value); }},
+     [](Options& o, V value, V spelled) { o.jobs = parseJobs(spelled, value); },
+     false,
+     // A result the host opens is the current object of the files after it.
+     {{OptionRule::NotWith, "--open",
+       "--open hands each result to the next file: leave out --jobs"}},
+     false,
+     [](const Options& o) { return o.jobs != 1; }},
 
     {"--plugin", nullptr, "PATH", kAnyCommand, OptionGroup::Global,
      "the plug-in library (default: $VARNEL_PLUGIN, else the one\n"
@@ -239,8 +284,15 @@ const std::vector<OptionSpec>& allOptions() {
           values.push_back(
               std::string("FILE") +
               varnel::fileKind(static_cast<varnel::FileTypeId>(row->fileTypeId)).extension);
-          all.push_back({row->documentOption, nullptr, values.back().c_str(), kAnyCommand,
-                         OptionGroup::HostDocument, row->documentHelp, takeDocument});
+          // view takes its surface and the files of it as FILEs.
+          OptionSpec document{row->documentOption,
+                              nullptr,
+                              values.back().c_str(),
+                              kAnyCommand & ~unsigned{kViewBit},
+                              OptionGroup::HostDocument,
+                              row->documentHelp,
+                              takeDocument};
+          all.push_back(document);
         }
       }
       all.push_back(option);
@@ -254,9 +306,13 @@ bool spelledAs(const OptionSpec& option, const std::string& spelled) {
   return spelled == option.name || (option.alias != nullptr && spelled == option.alias);
 }
 
+// The option goes after the command it is for.
+bool ownPlace(const OptionSpec& option) {
+  return option.group == OptionGroup::Own || option.group == OptionGroup::Current;
+}
+
 bool placedRight(const OptionSpec& option, Command command, bool afterCommand) {
-  const bool ownPlace = option.group == OptionGroup::Own || option.group == OptionGroup::Current;
-  return !ownPlace || (afterCommand && (option.commands & commandBit(command)) != 0);
+  return !ownPlace(option) || (afterCommand && (option.commands & commandBit(command)) != 0);
 }
 
 // Edits from one text to the other (insert, delete, replace, swap two).
@@ -277,7 +333,7 @@ size_t editDistance(const std::string& a, const std::string& b) {
 
 const char* const kCommandNames[] = {"print", "export", "import", "show", "info", "exec", "view"};
 
-std::string commandNames(unsigned commands) {
+std::string commandList(unsigned commands) {
   std::vector<std::string> names;
   for (size_t i = 0; i < std::size(kCommandNames); ++i) {
     if ((commands & (1u << i)) != 0) names.push_back(kCommandNames[i]);
@@ -290,8 +346,51 @@ std::string commandNames(unsigned commands) {
   return text;
 }
 
+const OptionSpec* optionNamed(const std::string& name) {
+  for (const OptionSpec& option : allOptions()) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+bool asks(const OptionSpec& option, const Options& o) {
+  if (o.given.count(option.name) == 0) return false;
+  // Of the rows a command's own option has under one name, the parser took
+  // the command's.
+  if (ownPlace(option) && (option.commands & commandBit(o.command)) == 0) return false;
+  return option.asks == nullptr || option.asks(o);
+}
+
+// Whether the other side of a rule is there: an option that asks for
+// something, or FILEs.
+bool present(const char* other, const Options& o) {
+  if (std::string(other) == kFilesWord) return !o.files.empty();
+  const OptionSpec* option = optionNamed(other);
+  return option != nullptr && asks(*option, o);
+}
+
+// What an option's value is called, the kinds' --type words for {TYPES}.
+std::string shownValue(const OptionSpec& option) {
+  std::string value = option.value != nullptr ? option.value : "";
+  const std::string types = "{TYPES}";
+  const size_t at = value.find(types);
+  if (at != std::string::npos)
+    value.replace(at, types.size(),
+                  varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|"));
+  return value;
+}
+
+std::string ruleText(const OptionSpec& option, const OptionRule& rule) {
+  if (rule.text != nullptr) return rule.text;
+  const OptionSpec* other = optionNamed(rule.other);
+  std::string text = std::string(option.name) + " needs " + rule.other;
+  if (other != nullptr && other->value != nullptr) text += " " + shownValue(*other);
+  return text;
+}
+
 std::string label(const OptionSpec& option) {
-  const std::string value = option.value != nullptr ? std::string(" ") + option.value : "";
+  // Said whole before the help column is measured.
+  const std::string value = option.value != nullptr ? " " + shownValue(option) : "";
   std::string text = option.name + value;
   // A short spelling takes its value as the long one does.
   if (option.alias != nullptr) text += std::string(", ") + option.alias + value;
@@ -323,6 +422,52 @@ unsigned commandBit(Command command) {
   return 0;
 }
 
+std::string commandsText(unsigned commands) {
+  constexpr unsigned kEvery = (1u << std::size(kCommandNames)) - 1;
+  if ((commands & kEvery) == kEvery) return "any command";
+  const unsigned missing = kEvery & ~commands;
+  // One command left out is said as that one.
+  if ((missing & (missing - 1)) == 0) return "any command but " + commandList(missing);
+  return commandList(commands);
+}
+
+unsigned groupCommands(OptionGroup group) {
+  unsigned commands = 0;
+  for (const OptionSpec& option : allOptions()) {
+    if (option.group == group) commands |= option.commands;
+  }
+  return commands;
+}
+
+void checkGivenOptions(const Options& o) {
+  const unsigned command = commandBit(o.command);
+  for (const OptionSpec& option : allOptions()) {
+    if (!asks(option, o)) continue;
+    if ((option.commands & command) == 0) {
+      const std::string with = commandsText(option.commands);
+      // "any command but view" names the one already.
+      const bool namesIt = with.rfind("any command but", 0) == 0;
+      throw UsageError(std::string(option.name) + " goes with " + with +
+                       (namesIt ? "" : ", not with " + commandList(command)));
+    }
+  }
+  for (const OptionSpec& option : allOptions()) {
+    if (!asks(option, o)) continue;
+    for (const OptionRule& rule : option.rules) {
+      if (rule.kind == OptionRule::None) continue;
+      if (present(rule.other, o) != (rule.kind == OptionRule::Needs))
+        throw UsageError(ruleText(option, rule));
+    }
+  }
+}
+
+bool inputsNamedByOption(const Options& o) {
+  for (const OptionSpec& option : allOptions()) {
+    if (option.namesInputs && asks(option, o)) return true;
+  }
+  return false;
+}
+
 const OptionSpec* findOption(const std::string& spelled, Command command, bool afterCommand) {
   for (const OptionSpec& option : allOptions()) {
     if (spelledAs(option, spelled) && placedRight(option, command, afterCommand)) return &option;
@@ -337,9 +482,9 @@ std::string unknownOptionText(const std::string& spelled, Command command, bool 
   }
   if (elsewhere != 0) {
     if (!afterCommand)
-      return spelled + " goes after the command it is for: " + commandNames(elsewhere);
-    return spelled + " goes with " + commandNames(elsewhere) + ", not with " +
-           commandNames(commandBit(command));
+      return spelled + " goes after the command it is for: " + commandList(elsewhere);
+    return spelled + " goes with " + commandList(elsewhere) + ", not with " +
+           commandList(commandBit(command));
   }
   std::string text = "unknown option '" + spelled + "'";
   const std::string* best = nullptr;

@@ -27,9 +27,22 @@ enum class OptionGroup {
   Global,        // before or after COMMAND
 };
 
+// How an option stands to another one ("FILE" for the FILEs): it needs it,
+// or it cannot go with it. `text` is the usage error when the rule is broken;
+// null for a Needs rule says "NAME needs OTHER VALUE".
+struct OptionRule {
+  enum Kind { None, Needs, NotWith } kind = None;
+  const char* other = nullptr;
+  const char* text = nullptr;
+};
+
+// The spelling of the FILEs in an OptionRule.
+constexpr const char* kFilesWord = "FILE";
+
 // One option of varnel: how it is spelt, what it takes, where it goes, its
-// help and what it sets. Each option is said here once; the parser, the help,
-// the man page and the tests of the manual and the Nipype interfaces read it.
+// help, what it sets and how it stands to the others. Each option is said
+// here once; the parser, the help, the man page and the tests of the manual
+// and the Nipype interfaces read it.
 struct OptionSpec {
   const char* name;   // "--jobs"
   const char* alias;  // its other spelling ("-j", "--colours"), or null
@@ -42,6 +55,13 @@ struct OptionSpec {
   void (*take)(Options& options, const std::string& value, const std::string& spelled);
   // The command line ends here (--help, --version).
   bool ends = false;
+  // What it needs, or cannot go with, checked once the whole line is read.
+  OptionRule rules[2] = {};
+  // It names the inputs instead of FILEs (--current, --manifest).
+  bool namesInputs = false;
+  // Whether its value asks for anything; null: whenever it is given. A count
+  // of one worker is what runs anyway, so --jobs 1 goes with any command.
+  bool (*asks)(const Options& options) = nullptr;
 };
 
 // The option of this spelling that goes with `command` (its own, when
@@ -51,6 +71,20 @@ const OptionSpec* findOption(const std::string& spelled, Command command, bool a
 // Why an option that is not one of the command's is refused: it belongs to
 // other commands, or it is misspelt ("did you mean --colours?").
 std::string unknownOptionText(const std::string& spelled, Command command, bool afterCommand);
+
+// Checks, once the whole line is read, that every option given goes with the
+// command and keeps its rules; throws the UsageError of the first that does not.
+void checkGivenOptions(const Options& options);
+
+// Whether an option given names the inputs instead of FILEs.
+bool inputsNamedByOption(const Options& options);
+
+// The commands of `commands`, as the help says them: "print, export and
+// import", "any command", "any command but view".
+std::string commandsText(unsigned commands);
+
+// The CommandBits of the commands any option of `group` goes with.
+unsigned groupCommands(OptionGroup group);
 
 // The help lines of the options of one group that go with `commands`.
 std::string optionHelp(OptionGroup group, unsigned commands);

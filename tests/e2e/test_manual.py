@@ -178,5 +178,50 @@ class Manual(VarnelTestCase):
                 self.assertLessEqual(page_width, window)
 
 
+COMMANDS = ['print', 'export', 'import', 'show', 'view', 'info', 'exec']
+
+
+def commands_of_options():
+    """The commands each option goes with, from the option lines of each command's help."""
+    commands = {}
+    for command in COMMANDS:
+        for option in re.findall(r'^  (--[a-z][a-z-]*)', varnel(command, '--help').stdout, re.M):
+            commands.setdefault(option, set()).add(command)
+    return commands
+
+
+def manual_commands(markup):
+    """The commands the manual's list of options says each option goes with: the words in
+    parentheses after the options they follow ("(print, export)", "(any command but view)")."""
+    said = {}
+    for entry in re.findall(r'<dt id="opt-[^"]*">(.*?)</dt>', markup, re.S):
+        pending = []
+        for match in re.finditer(r'<code[^>]*>(--[a-z][a-z-]*)[^<]*</code>|\(([^)]*)\)', entry):
+            if match.group(1):
+                pending.append(match.group(1))
+                continue
+            words = ' '.join(match.group(2).split())
+            if words.startswith('any command but '):
+                named = set(COMMANDS) - {words[len('any command but '):]}
+            else:
+                named = {word.strip() for word in words.split(',')}
+            for option in pending:
+                said.setdefault(option, set()).update(named)
+            pending = []
+    return said
+
+
+class ManualOptions(VarnelTestCase):
+    def test_the_manual_names_the_commands_each_option_goes_with(self):
+        with open(MANUAL, encoding='utf-8') as page:
+            said = manual_commands(page.read())
+        for option, commands in commands_of_options().items():
+            with self.subTest(option=option):
+                if commands == set(COMMANDS):
+                    self.assertNotIn(option, said, 'an option of every command')
+                else:
+                    self.assertEqual(said.get(option), commands)
+
+
 if __name__ == '__main__':
     unittest.main()

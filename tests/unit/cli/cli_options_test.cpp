@@ -91,5 +91,59 @@ TEST(CommandLine, RefusesWithTheOptionMeant) {
   }
 }
 
+// Where an option goes and what it needs, said by its row: an option given
+// anywhere with a command it does not go with, and one that needs another or
+// cannot go with it.
+TEST(CommandLine, RefusesOptionsWithACommandOrAnotherOptionTheyDoNotGoWith) {
+  const Refusal refusals[] = {
+      {{"--jobs", "2", "exec", "A=1"}, "--jobs goes with print, export and import, not with exec"},
+      {{"info", "--written", "w.jsonl"},
+       "--written goes with print, export and import, not with info"},
+      {{"--output-dir", "out", "show", "a.srf"},
+       "--output-dir goes with print, export and import, not with show"},
+      {{"--surface", "s.srf", "view", "a.srf"}, "--surface goes with any command but view"},
+      {{"print", "--current"}, "--current needs --type srf|mtc|smp|poi"},
+      {{"print", "--type", "srf", "a.srf"}, "--type goes with --current"},
+      {{"print", "--current", "--type", "srf", "a.srf"}, "--current takes no FILE"},
+      {{"print", "--no-log", "a.srf"},
+       "print --no-log needs --to-file: without it the report goes nowhere"},
+      {{"--output-dir", "out", "export", "--current", "--type", "srf"},
+       "--output-dir goes with FILEs, not with --current"},
+      {{"--manifest", "m.tsv", "export", "--current", "--type", "srf"},
+       "--manifest names FILEs, not the host's current object"},
+      {{"--manifest", "m.tsv", "export", "a.srf"},
+       "--manifest names the FILEs: give no FILE besides"},
+      {{"-j2", "import", "--open", "a.gii"},
+       "--open hands each result to the next file: leave out --jobs"},
+      {{"export"}, "no FILE given"},
+      {{"info", "a.srf"}, "unexpected argument 'a.srf'"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(::testing::PrintToString(r.words));
+    try {
+      parse(r.words);
+      ADD_FAILURE() << "taken";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), r.says);
+    }
+  }
+  // What the rules leave alone: one worker is what runs anyway, and an
+  // option that names the inputs stands for the FILEs.
+  const Spelling taken[] = {
+      {{"-j1", "exec", "A=1"}, [](const Options& o) { return o.command == Command::Exec; }},
+      {{"-j1", "import", "--open", "a.gii"}, [](const Options& o) { return o.open; }},
+      {{"--manifest", "m.tsv", "import"},
+       [](const Options& o) { return o.manifestFile == "m.tsv" && o.files.empty(); }},
+      {{"print", "--current", "--type", "mtc"},
+       [](const Options& o) { return o.current && o.currentType == "mtc"; }},
+      {{"--surface", "s.srf", "show", "a.srf"},
+       [](const Options& o) { return o.documents.size() == 1; }},
+  };
+  for (const Spelling& s : taken) {
+    SCOPED_TRACE(::testing::PrintToString(s.words));
+    EXPECT_TRUE(s.holds(parse(s.words)));
+  }
+}
+
 }  // namespace
 }  // namespace varnel_cli
