@@ -487,27 +487,39 @@ std::string unknownOptionText(const std::string& spelled, Command command, bool 
            commandList(commandBit(command));
   }
   std::string text = "unknown option '" + spelled + "'";
-  const std::string* best = nullptr;
-  size_t bestDistance = 0;
-  std::vector<std::string> spellings;
-  for (const OptionSpec& option : allOptions()) {
-    if (!placedRight(option, command, afterCommand)) continue;
-    spellings.push_back(option.name);
-    if (option.alias != nullptr) spellings.push_back(option.alias);
-  }
-  for (const std::string& candidate : spellings) {
-    size_t distance = editDistance(spelled, candidate);
-    // A beginning that only one option has names that option.
-    if (spelled.size() > 3 && candidate.rfind(spelled, 0) == 0) distance = 1;
-    if (best == nullptr || distance < bestDistance) {
-      best = &candidate;
-      bestDistance = distance;
+  // The nearest spelling among the options `placed` admits, and how near it is.
+  const auto nearest = [&](bool placed, const OptionSpec*& meant) {
+    const char* best = nullptr;
+    size_t bestDistance = 0;
+    for (const OptionSpec& option : allOptions()) {
+      if (placed && !placedRight(option, command, afterCommand)) continue;
+      for (const char* candidate : {option.name, option.alias}) {
+        if (candidate == nullptr) continue;
+        size_t distance = editDistance(spelled, candidate);
+        // A beginning that only one option has names that option.
+        if (spelled.size() > 3 && std::string(candidate).rfind(spelled, 0) == 0) distance = 1;
+        if (best == nullptr || distance < bestDistance) {
+          best = candidate;
+          bestDistance = distance;
+          meant = &option;
+        }
+      }
     }
+    // One letter of a short option is too little to guess from.
+    const bool close = best != nullptr && spelled.size() > 2 &&
+                       bestDistance <= std::max<size_t>(2, spelled.size() / 4);
+    return close ? best : nullptr;
+  };
+  const OptionSpec* meant = nullptr;
+  if (const char* best = nearest(true, meant)) return text + "; did you mean " + best + "?";
+  // Before the command, an option of a command is likelier than a global one.
+  if (const char* best = nearest(false, meant); best != nullptr && !afterCommand) {
+    unsigned commands = 0;
+    for (const OptionSpec& option : allOptions()) {
+      if (spelledAs(option, best)) commands |= option.commands;
+    }
+    text += "; did you mean " + std::string(best) + ", after " + commandList(commands) + "?";
   }
-  // One letter of a short option is too little to guess from.
-  if (best != nullptr && spelled.size() > 2 &&
-      bestDistance <= std::max<size_t>(2, spelled.size() / 4))
-    text += "; did you mean " + *best + "?";
   return text;
 }
 

@@ -66,6 +66,8 @@ TEST(CommandLine, RefusesWithTheOptionMeant) {
       {{"export", "--colour", "a.srf"}, "unknown option '--colour'; did you mean --colours?"},
       {{"export", "--jbos", "2", "a.srf"}, "unknown option '--jbos'; did you mean --jobs?"},
       {{"export", "--surfce=s.srf", "a.srf"}, "unknown option '--surfce'; did you mean --surface?"},
+      {{"--colour", "export", "a.srf"},
+       "unknown option '--colour'; did you mean --colours, after export, import and view?"},
       {{"print", "--colors", "a.srf"},
        "--colors goes with export, import and view, not with print"},
       {{"--json", "show", "a.srf"}, "--json goes after the command it is for: show"},
