@@ -46,6 +46,17 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.NrOfTriangles = arrays.triangleCount;
 
   const size_t vertexCount = static_cast<size_t>(arrays.vertexCount);
+  model.Triangles = std::move(arrays.triangles);
+  if (reverseWinding) {
+    for (size_t t = 0; t + 2 < model.Triangles.size(); t += 3) {
+      std::swap(model.Triangles[t], model.Triangles[t + 2]);
+    }
+  }
+  model.NrOfStripElements = 0;
+  // The rings first: their corner pairs are the import's largest block, and
+  // the arrays made after them take its memory once it is free, where fresh
+  // pages would each cost the system's clearing.
+  model.Neighbors = neighborRings(vertexCount, model.Triangles);
   std::vector<float> x(vertexCount), y(vertexCount), z(vertexCount);
   // Sums in vertex order in 32-bit floats, as the host computes its centre.
   float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
@@ -72,20 +83,10 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.Version = 3.0f;
   model.VertexColors.assign(std::vector<int32_t>(vertexCount, 0));
 
-  model.Triangles = std::move(arrays.triangles);
-  if (reverseWinding) {
-    for (size_t t = 0; t + 2 < model.Triangles.size(); t += 3) {
-      std::swap(model.Triangles[t], model.Triangles[t + 2]);
-    }
-  }
-  model.NrOfStripElements = 0;
-
   VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   model.NormalX.assign(std::move(normals.x));
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
-  arrays.coordinates = std::vector<float>();  // the rings' corner pairs need the room
-  model.Neighbors = neighborRings(vertexCount, model.Triangles);
   return model;
 }
 
