@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -27,6 +28,17 @@ static std::FILE* createNewFile(const std::string& path) { return std::fopen(pat
 #endif
 
 namespace varnel {
+namespace {
+
+// A megabyte of buffer for the stream. It is the caller's: glibc's setvbuf
+// keeps its own block of a few KiB when given no buffer, whatever size is asked.
+void giveLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
+  constexpr size_t kBufferBytes = size_t{1} << 20;
+  buffer.reset(new (std::nothrow) char[kBufferBytes]);
+  if (buffer) std::setvbuf(file, buffer.get(), _IOFBF, kBufferBytes);
+}
+
+}  // namespace
 
 BinaryFileReader::BinaryFileReader(const std::string& path) {
   std::error_code error;
@@ -34,7 +46,7 @@ BinaryFileReader::BinaryFileReader(const std::string& path) {
   if (error) return;
   file_ = std::fopen(path.c_str(), "rb");
   // Files of megabytes are read a value or a list at a time.
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  if (file_ != nullptr) giveLargeBuffer(file_, buffer_);
   remaining_ = size;
 }
 
@@ -66,7 +78,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path)
     : path_(std::move(path)), tempPath_(temporaryPathBeside(path_)) {
   file_ = createNewFile(tempPath_);
   // Outputs run to megabytes, written a value or a list at a time.
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  if (file_ != nullptr) giveLargeBuffer(file_, buffer_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
