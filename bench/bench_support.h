@@ -37,7 +37,7 @@ inline varnel::GiftiImagePtr readGifti(const std::string& path, std::string& pro
 // The reader's pass over a file at the depth of a header print.
 inline bool checkGifti(const std::string& path, std::string& problem) {
   varnel::GiftiFileRead read;
-  return varnel::readGiftiFile(path, varnel::GiftiReadDepth::Header, read, problem);
+  return varnel::readGiftiImage(path, varnel::GiftiReadDepth::Header, read, problem);
 }
 
 // Runs a program to its end with its standard output thrown away; true when it succeeded.

@@ -1,6 +1,7 @@
 #include "core/binary_file.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "core/run_files.h"
+#include "core/write_failure.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -76,7 +78,9 @@ std::string temporaryPathBeside(const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(std::string path)
     : path_(std::move(path)), tempPath_(temporaryPathBeside(path_)) {
+  errno = 0;
   file_ = createNewFile(tempPath_);
+  if (file_ == nullptr) noteWriteFailure(path_, errno);
   // Outputs run to megabytes, written a value or a list at a time.
   if (file_ != nullptr) giveLargeBuffer(file_, buffer_);
 }
@@ -85,14 +89,22 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::writeBytes(const void* data, uint64_t bytes) {
   if (file_ == nullptr || failed_) return false;
-  if (bytes != 0 && std::fwrite(data, 1, bytes, file_) != bytes) failed_ = true;
+  errno = 0;
+  if (bytes != 0 && std::fwrite(data, 1, bytes, file_) != bytes) {
+    failed_ = true;
+    noteWriteFailure(path_, errno);
+  }
   return !failed_;
 }
 
 bool AtomicFileWriter::commit() {
   if (file_ == nullptr) return false;
+  errno = 0;
   const bool flushed = std::fflush(file_) == 0;
+  if (!flushed) noteWriteFailure(path_, errno);
+  errno = 0;
   const bool closed = std::fclose(file_) == 0;
+  if (!closed) noteWriteFailure(path_, errno);
   file_ = nullptr;
   if (failed_ || !flushed || !closed) {
     std::remove(tempPath_.c_str());
@@ -101,6 +113,7 @@ bool AtomicFileWriter::commit() {
   std::error_code error;
   std::filesystem::rename(tempPath_, path_, error);
   if (error) {
+    noteWriteFailure(path_, error.value());
     std::remove(tempPath_.c_str());
     return false;
   }

@@ -9,39 +9,31 @@ namespace varnel {
 namespace {
 
 // The texts are the host's: each byte as the user sees it, print and export
-// differing for the same kind.
+// differing for the same kind. A cancelled dialog names what it asked for in
+// the text of Failure::NoFileSelected.
 constexpr FileKindNames kFileKinds[] = {
     FileKindNames::named(kGiftiFileType, "gii", ".gii", ".gii", "a GIFTI file")
         .filteredBy("*.gii")
-        .printedFrom("Please select the GIFTI file",
-                     "No GIFTI file was selected. Procedure finished."),
+        .printedFrom("Please select the GIFTI file", "GIFTI file"),
     FileKindNames::named(kSRFFileType, "srf", ".srf", ".surf.gii", "a surface file")
         .filteredBy("*.srf")
-        .exportedFrom("Please select the Ardanis surface file",
-                      "No surface file was selected. Procedure finished.")
-        .printedFrom("Please select the Ardanis surface file",
-                     "No surface file was selected. Procedure finished.")
+        .exportedFrom("Please select the Ardanis surface file", "surface file")
+        .printedFrom("Please select the Ardanis surface file", "surface file")
         .importedFrom("Please select the GIFTI surface file"),
     FileKindNames::named(kMTCFileType, "mtc", ".mtc", ".time.gii", "a mesh time course file")
         .filteredBy("*.mtc")
-        .exportedFrom("Please select the Ardanis mesh time course file",
-                      "No mesh time course file was selected. Procedure finished.")
-        .printedFrom("Please select the Ardanis Mesh Time Course file",
-                     "No Mesh Time Course file was selected. Procedure finished.")
+        .exportedFrom("Please select the Ardanis mesh time course file", "mesh time course file")
+        .printedFrom("Please select the Ardanis Mesh Time Course file", "Mesh Time Course file")
         .importedFrom("Please select the GIFTI time series file"),
     FileKindNames::named(kSMPFileType, "smp", ".smp", ".func.gii", "a surface map file")
         .filteredBy("*.smp")
-        .exportedFrom("Please select the Ardanis surface map file",
-                      "No surface map file was selected. Procedure finished.")
-        .printedFrom("Please select the Ardanis Surface Map",
-                     "No surface map file was selected. Procedure finished.")
+        .exportedFrom("Please select the Ardanis surface map file", "surface map file")
+        .printedFrom("Please select the Ardanis Surface Map", "surface map file")
         .importedFrom("Please select the GIFTI statistical file"),
     FileKindNames::named(kPOIFileType, "poi", ".poi", ".label.gii", "a patch of interest file")
         .filteredBy("*.poi")
-        .exportedFrom("Please select the Ardanis patch of interest file",
-                      "No *.poi file was selected. Procedure finished.")
-        .printedFrom("Please select the Ardanis POI file",
-                     "No POI file was selected. Procedure finished.")
+        .exportedFrom("Please select the Ardanis patch of interest file", "*.poi file")
+        .printedFrom("Please select the Ardanis POI file", "POI file")
         .importedFrom("Please select the GIFTI label file"),
 };
 

@@ -13,11 +13,12 @@ enum FileTypeId : int {
   kPOIFileType = 5,
 };
 
-// A host file dialog and what the user is told when it is cancelled.
+// A host file dialog and what it asks for, which the user is told was not
+// selected when it is cancelled ("surface file").
 struct FileDialogTexts {
   const char* title;
   const char* filter;
-  const char* noFileMessage;
+  const char* selected;
 };
 
 // Everything about one kind of file that needs no host: the names users and
@@ -45,14 +46,14 @@ struct FileKindNames {
     return kind;
   }
   // The dialogs show the filter set before.
-  constexpr FileKindNames exportedFrom(const char* title, const char* noFileMessage) const {
+  constexpr FileKindNames exportedFrom(const char* title, const char* selected) const {
     FileKindNames kind = *this;
-    kind.exportDialog = {title, filter, noFileMessage};
+    kind.exportDialog = {title, filter, selected};
     return kind;
   }
-  constexpr FileKindNames printedFrom(const char* title, const char* noFileMessage) const {
+  constexpr FileKindNames printedFrom(const char* title, const char* selected) const {
     FileKindNames kind = *this;
-    kind.printDialog = {title, filter, noFileMessage};
+    kind.printDialog = {title, filter, selected};
     return kind;
   }
   constexpr FileKindNames importedFrom(const char* title) const {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gifti/gifti_array_attributes.h"
-#include "gifti/gifti_reader.h"
+#include "gifti/gifti_read.h"
 #include "gifti/gifti_report.h"
 #include "host/stand_in/ardanis_host.h"
 #include "hostapi/host_callbacks.h"
@@ -166,7 +166,7 @@ void checkRoundTrip(gifti_image& image, const std::string& copy) {
   if (gifti_write_image(&image, copy.c_str(), 1) != 0) return;
   varnel::GiftiFileRead back;
   std::string problem;
-  if (!varnel::readGiftiFile(copy, varnel::GiftiReadDepth::Data, back, problem)) {
+  if (!varnel::readGiftiImage(copy, varnel::GiftiReadDepth::Data, back, problem)) {
     std::fprintf(stderr, "gifticlib's copy is refused: %s\n", problem.c_str());
     std::abort();
   }
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string problem;
   varnel::GiftiFileRead read;
-  if (varnel::readGiftiFile(gifti, varnel::GiftiReadDepth::Data, read, problem)) {
+  if (varnel::readGiftiImage(gifti, varnel::GiftiReadDepth::Data, read, problem)) {
     checkRoundTrip(*read.image, workFolder() + "/copy.gii");
   }
   read = varnel::GiftiFileRead{};

@@ -6,6 +6,7 @@
 
 #include "core/text_format.h"
 #include "gifti/gifti_image.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -73,7 +74,7 @@ template <size_t N>
 bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value, int& code,
             std::string& problem) {
   if (value == nullptr) {
-    problem = formatText("%s is missing", attribute);
+    problem = formatText(refusalFormat(GiftiRefusal::AttributeMissing), attribute);
     return false;
   }
   for (const CodeName& entry : table) {
@@ -82,7 +83,7 @@ bool lookUp(const CodeName (&table)[N], const char* attribute, const char* value
       return true;
     }
   }
-  problem = formatText("unknown %s \"%s\"", attribute, value);
+  problem = formatText(refusalFormat(GiftiRefusal::UnknownAttributeValue), attribute, value);
   return false;
 }
 
@@ -153,7 +154,7 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
                          std::string& problem) {
   const char* type = attributeValue(attributes, "DataType");
   if (type == nullptr) {
-    problem = "DataType is missing";
+    problem = formatText(refusalFormat(GiftiRefusal::AttributeMissing), "DataType");
     return false;
   }
   const DataTypeName* known = nullptr;
@@ -161,7 +162,7 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
     if (std::strcmp(entry.name, type) == 0) known = &entry;
   }
   if (known == nullptr) {
-    problem = formatText("unknown DataType \"%s\"", type);
+    problem = formatText(refusalFormat(GiftiRefusal::UnknownAttributeValue), "DataType", type);
     return false;
   }
   array.datatype = known->code;
@@ -183,19 +184,19 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
     return false;
   }
   if (array.encoding == GIFTI_ENCODING_ASCII && array.numbers.kind == Kind::None) {
-    problem = formatText("ASCII data of %s are not read", known->name);
+    problem = formatText(refusalFormat(GiftiRefusal::AsciiTypeNotRead), known->name);
     return false;
   }
 
   const char* dimensionality = attributeValue(attributes, "Dimensionality");
   long long count = 0;
   if (dimensionality == nullptr) {
-    problem = "Dimensionality is missing";
+    problem = formatText(refusalFormat(GiftiRefusal::AttributeMissing), "Dimensionality");
     return false;
   }
   if (!parseWholeNumber(dimensionality, GIFTI_DARRAY_DIM_LEN, count) || count < 1) {
-    problem =
-        formatText("Dimensionality \"%s\" is not 1 to %d", dimensionality, GIFTI_DARRAY_DIM_LEN);
+    problem = formatText(refusalFormat(GiftiRefusal::DimensionalityOutOfRange), dimensionality,
+                         GIFTI_DARRAY_DIM_LEN);
     return false;
   }
   array.dimensionality = static_cast<int>(count);
@@ -207,16 +208,17 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
     const std::string name = "Dim" + std::to_string(k);
     const char* dim = attributeValue(attributes, name.c_str());
     if (dim == nullptr) {
-      problem = name + " is missing";
+      problem = formatText(refusalFormat(GiftiRefusal::AttributeMissing), name.c_str());
       return false;
     }
     long long size = 0;
     if (!parseWholeNumber(dim, std::numeric_limits<long long>::max(), size)) {
-      problem = formatText("%s \"%s\" is not a whole non-negative number", name.c_str(), dim);
+      problem = formatText(refusalFormat(GiftiRefusal::NotWholeNonNegative), name.c_str(), dim);
       return false;
     }
     if (size > INT_MAX) {
-      problem = formatText("%s \"%s\" is larger than %d", name.c_str(), dim, INT_MAX);
+      problem =
+          formatText(refusalFormat(GiftiRefusal::DimensionTooLarge), name.c_str(), dim, INT_MAX);
       return false;
     }
     array.dims[k] = static_cast<int>(size);
@@ -233,7 +235,8 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
   long long bytes = 0;
   if (tooLarge ||
       __builtin_mul_overflow(values, static_cast<long long>(array.bytesPerValue), &bytes)) {
-    problem = formatText("dimensions %s are too large", dimensionsText(array).c_str());
+    problem =
+        formatText(refusalFormat(GiftiRefusal::DimensionsTooLarge), dimensionsText(array).c_str());
     return false;
   }
   array.valueCount = values;
@@ -245,14 +248,15 @@ bool readArrayAttributes(const char* const* attributes, GiftiArrayAttributes& ar
   array.externalFileOffset = 0;
   if (array.encoding == GIFTI_ENCODING_EXTBIN) {
     if (name == nullptr || *name == '\0') {
-      problem = "ExternalFileName is missing";
+      problem = formatText(refusalFormat(GiftiRefusal::AttributeMissing), "ExternalFileName");
       return false;
     }
     const char* offset = attributeValue(attributes, "ExternalFileOffset");
     const bool empty = offset == nullptr || offset[std::strspn(offset, " \t\r\n")] == '\0';
     if (!empty && !parseWholeNumber(offset, std::numeric_limits<long long>::max(),
                                     array.externalFileOffset)) {
-      problem = formatText("ExternalFileOffset \"%s\" is not a whole non-negative number", offset);
+      problem = formatText(refusalFormat(GiftiRefusal::NotWholeNonNegative), "ExternalFileOffset",
+                           offset);
       return false;
     }
   }

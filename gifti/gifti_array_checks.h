@@ -14,7 +14,8 @@ const giiDataArray* firstArrayWithIntent(const gifti_image& image, int intent);
 // can leave them: 1 to 6 dimensions, none negative, a known index order, a
 // plain number type, nvals the product of the dimensions, nbyper the size of
 // the type and data present when there are values. `what` names the array in
-// the problem text ("The <what> array ...").
+// the problem text ("The <what> array ..."). An image that readGiftiImage
+// read from a file always passes; this guards images built otherwise.
 bool checkArrayLayout(const giiDataArray& array, const char* what, std::string& problem);
 
 // The product of the dimensions after the first: the values per row.

@@ -4,6 +4,7 @@
 
 #include "core/text_format.h"
 #include "gifti/gifti_number_text.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -27,8 +28,7 @@ AsciiDataCheck::AsciiDataCheck(const GiftiNumberType& type, long long expected, 
 
 bool AsciiDataCheck::append(const char* text, size_t length) {
   if (length > kLongestNumber - numberLength_) {
-    return fail(
-        formatText("number %lld is longer than %zu characters", count_ + 1, kLongestNumber));
+    return fail(formatText(refusalFormat(GiftiRefusal::NumberTooLong), count_ + 1, kLongestNumber));
   }
   std::memcpy(number_ + numberLength_, text, length);
   numberLength_ += length;
@@ -41,7 +41,7 @@ bool AsciiDataCheck::endNumber(const char* begin, const char* end) {
   // Numbers past the expected count are only counted, for the failure line.
   if (out_ != nullptr && count_ <= expected_) {
     const size_t width = static_cast<size_t>(type_.bytes);
-    if (!out_->reserve(width)) return fail("no memory for the data");
+    if (!out_->reserve(width)) return fail(refusalFormat(GiftiRefusal::NoMemoryForData));
     read = readNumberOfType(type_, begin, end, out_->end());
     if (read) out_->grow(width);
   } else {
@@ -49,7 +49,7 @@ bool AsciiDataCheck::endNumber(const char* begin, const char* end) {
   }
   if (!read) {
     const bool whole = type_.kind == Kind::Signed || type_.kind == Kind::Unsigned;
-    return fail(formatText("number %lld (\"%s\") is not %s %s", count_,
+    return fail(formatText(refusalFormat(GiftiRefusal::NotANumberOfType), count_,
                            shown(begin, static_cast<size_t>(end - begin)).c_str(),
                            whole ? "a whole number in the range of" : "a number of", type_.name));
   }
@@ -81,7 +81,7 @@ bool AsciiDataCheck::take(const char* text, size_t length) {
     if (numberLength_ == 0 && i < length) {
       if (i - start > kLongestNumber) {
         return fail(
-            formatText("number %lld is longer than %zu characters", count_ + 1, kLongestNumber));
+            formatText(refusalFormat(GiftiRefusal::NumberTooLong), count_ + 1, kLongestNumber));
       }
       if (!endNumber(text + start, text + i)) return false;
       continue;
@@ -94,7 +94,9 @@ bool AsciiDataCheck::take(const char* text, size_t length) {
 bool AsciiDataCheck::finish() {
   if (numberLength_ > 0 && !endNumber(number_, number_ + numberLength_)) return false;
   numberLength_ = 0;
-  if (count_ != expected_) return fail(formatText("%lld numbers for %s", count_, what_.c_str()));
+  if (count_ != expected_)
+    return fail(
+        formatText(refusalFormat(GiftiRefusal::NumberCountMismatch), count_, what_.c_str()));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/text_format.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -115,7 +116,7 @@ size_t Base64DataCheck::takeGroups(const char* text, size_t length) {
     if (room > 0) {
       if (groups > room) groups = room;
       if (!out_->reserve(groups * 3)) {
-        fail("no memory for the data");
+        fail(refusalFormat(GiftiRefusal::NoMemoryForData));
         return 0;
       }
       const size_t done = decodeGroups(text, groups, reinterpret_cast<unsigned char*>(out_->end()));
@@ -148,16 +149,16 @@ bool Base64DataCheck::take(const char* text, size_t length) {
     const signed char sextet = kSextets[static_cast<unsigned char>(text[i++])];
     if (sextet == kSpace) continue;
     if (sextet == kNotBase64) {
-      return fail(formatText("a character that is not Base64 (code %d) in the data",
+      return fail(formatText(refusalFormat(GiftiRefusal::NotBase64),
                              static_cast<unsigned char>(text[i - 1])));
     }
-    if (ended_) return fail("Base64 data go on after their closing \"=\"");
+    if (ended_) return fail(refusalFormat(GiftiRefusal::Base64AfterEnd));
     if (sextet == kPadding) {
       // "=" completes a group of two or three characters.
-      if (sextets_ + padding_ < 2) return fail("a misplaced \"=\" in the Base64 data");
+      if (sextets_ + padding_ < 2) return fail(refusalFormat(GiftiRefusal::MisplacedPadding));
       ++padding_;
     } else {
-      if (padding_ > 0) return fail("Base64 data go on after their closing \"=\"");
+      if (padding_ > 0) return fail(refusalFormat(GiftiRefusal::Base64AfterEnd));
       group_ = (group_ << 6) | static_cast<uint32_t>(sextet);
       ++sextets_;
     }
@@ -197,20 +198,21 @@ bool Base64DataCheck::keepPiece() {
   if (out_ == nullptr) return true;
   const size_t room = out_->limit() - out_->size();
   const size_t kept = pieceLength_ < room ? pieceLength_ : room;
-  if (kept > 0 && !out_->append(piece_.get(), kept)) return fail("no memory for the data");
+  if (kept > 0 && !out_->append(piece_.get(), kept))
+    return fail(refusalFormat(GiftiRefusal::NoMemoryForData));
   return true;
 }
 
 bool Base64DataCheck::inflatePiece() {
   Inflater& z = *inflater_;
-  if (!z.ready) return fail("no memory to inflate the compressed data");
+  if (!z.ready) return fail(refusalFormat(GiftiRefusal::NoMemoryToInflate));
   if (pieceLength_ == 0) return true;
-  if (z.ended) return fail("data after the end of the compressed stream");
+  if (z.ended) return fail(refusalFormat(GiftiRefusal::DataAfterStream));
   z.stream.next_in = piece_.get();
   z.stream.avail_in = static_cast<uInt>(pieceLength_);
   const auto tooMuch = [&] {
     return fail(
-        formatText("compressed data of more than %lld bytes for %s", expected_, what_.c_str()));
+        formatText(refusalFormat(GiftiRefusal::CompressedTooLarge), expected_, what_.c_str()));
   };
   for (;;) {
     size_t room = sizeof z.scratch;
@@ -225,18 +227,18 @@ bool Base64DataCheck::inflatePiece() {
         if (z.stream.avail_out == 0) return tooMuch();
         if (result == Z_STREAM_END) {
           z.ended = true;
-          if (z.stream.avail_in > 0) return fail("data after the end of the compressed stream");
+          if (z.stream.avail_in > 0) return fail(refusalFormat(GiftiRefusal::DataAfterStream));
           return true;
         }
         if (result == Z_BUF_ERROR || (result == Z_OK && z.stream.avail_in == 0)) return true;
         if (result == Z_OK) continue;
-        return fail(formatText("compressed data damaged (%s)",
+        return fail(formatText(refusalFormat(GiftiRefusal::CompressedDamaged),
                                z.stream.msg != nullptr ? z.stream.msg : "not a zlib stream"));
       }
       if (!out_->reserve(kPieceBytes < out_->limit() - out_->size()
                              ? kPieceBytes
                              : out_->limit() - out_->size())) {
-        return fail("no memory for the data");
+        return fail(refusalFormat(GiftiRefusal::NoMemoryForData));
       }
       room = out_->room();
       into = reinterpret_cast<unsigned char*>(out_->end());
@@ -251,13 +253,13 @@ bool Base64DataCheck::inflatePiece() {
     if (z.inflated > expected_) return tooMuch();
     if (result == Z_STREAM_END) {
       z.ended = true;
-      if (z.stream.avail_in > 0) return fail("data after the end of the compressed stream");
+      if (z.stream.avail_in > 0) return fail(refusalFormat(GiftiRefusal::DataAfterStream));
       return true;
     }
     // zlib waits for more input.
     if (result == Z_BUF_ERROR) return true;
     if (result != Z_OK) {
-      return fail(formatText("compressed data damaged (%s)",
+      return fail(formatText(refusalFormat(GiftiRefusal::CompressedDamaged),
                              z.stream.msg != nullptr ? z.stream.msg : "not a zlib stream"));
     }
     // Output that did not fit comes with the next call.
@@ -266,19 +268,20 @@ bool Base64DataCheck::inflatePiece() {
 }
 
 bool Base64DataCheck::finish() {
-  if (sextets_ + padding_ > 0) return fail("Base64 data cut short inside a group of four");
+  if (sextets_ + padding_ > 0) return fail(refusalFormat(GiftiRefusal::Base64CutShort));
   if (!flushPiece()) return false;
   if (countOnly_ && compressed_) return true;
   if (!compressed_) {
     if (decoded_ == expected_) return true;
-    return fail(formatText("Base64 data of %lld bytes for %s, which take %lld", decoded_,
-                           what_.c_str(), expected_));
+    return fail(formatText(refusalFormat(GiftiRefusal::Base64SizeMismatch), decoded_, what_.c_str(),
+                           expected_));
   }
   const Inflater& z = *inflater_;
   // Everything has been given to zlib and it still waits for more.
-  if (!z.ended) return fail(formatText("compressed data cut short after %lld bytes", z.inflated));
+  if (!z.ended)
+    return fail(formatText(refusalFormat(GiftiRefusal::CompressedCutShort), z.inflated));
   if (z.inflated == expected_) return true;
-  return fail(formatText("compressed data of %lld bytes for %s, which take %lld", z.inflated,
+  return fail(formatText(refusalFormat(GiftiRefusal::CompressedSizeMismatch), z.inflated,
                          what_.c_str(), expected_));
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text_format.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -77,7 +78,7 @@ bool GiftiElementStructure::open(const char* name, std::string& problem) {
   E element{};
   const bool known = elementNamed(name, element);
   if (depth_ == 0 && (rootSeen_ || !known || element != E::GIFTI)) {
-    problem = formatText("the root element is %s, not GIFTI", name);
+    problem = formatText(refusalFormat(GiftiRefusal::RootNotGifti), name);
     return false;
   }
   if (!known) {
@@ -90,19 +91,21 @@ bool GiftiElementStructure::open(const char* name, std::string& problem) {
     Frame& parent = frames_[depth_ - 1];
     const Placement* placement = placementOf(parent.element, element);
     if (placement == nullptr) {
-      problem = formatText("%s inside %s", name, giftiElementName(parent.element));
+      problem = formatText(refusalFormat(GiftiRefusal::ElementInside), name,
+                           giftiElementName(parent.element));
       return false;
     }
     uint32_t& count = parent.children[static_cast<int>(element)];
     if (placement->most != kAny && count >= placement->most) {
-      problem = formatText("more than one %s in %s", name, giftiElementName(parent.element));
+      problem = formatText(refusalFormat(GiftiRefusal::ElementTwice), name,
+                           giftiElementName(parent.element));
       return false;
     }
     if (count < kAny) ++count;
   }
   // The placements reach kDeepest levels at most; kept as a guard all the same.
   if (depth_ == kDeepest) {
-    problem = formatText("%s nested too deep", name);
+    problem = formatText(refusalFormat(GiftiRefusal::ElementTooDeep), name);
     return false;
   }
   Frame& frame = frames_[depth_++];
@@ -119,8 +122,8 @@ bool GiftiElementStructure::close(std::string& problem) {
   const Frame& frame = frames_[depth_ - 1];
   for (const Placement& p : kPlacements) {
     if (p.parent == frame.element && frame.children[static_cast<int>(p.child)] < p.least) {
-      problem =
-          formatText("%s without %s", giftiElementName(frame.element), giftiElementName(p.child));
+      problem = formatText(refusalFormat(GiftiRefusal::ElementWithout),
+                           giftiElementName(frame.element), giftiElementName(p.child));
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "gifti/gifti_export_write.h"
 
 #include "core/anatomical_structures.h"
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_stream_writer.h"
 #include "gifti/gifti_text.h"
@@ -20,9 +21,8 @@ bool exportedStructure(const std::string& choice, const std::string& fileName,
                          fileName.c_str()));
   }
   if (structure.empty() || isWorkbenchStructure(structure)) return true;
-  ktLogText(
-      formatText("The anatomical structure '%s' is not one Workbench knows.", structure.c_str()));
-  ktLogText("Export to GIfTI format did not succeed.");
+  ktLogText(formatText(failureFormat(Failure::UnknownStructure), structure.c_str()));
+  ktLogText(failureFormat(Failure::ExportFailed));
   return false;
 }
 
@@ -42,7 +42,7 @@ namespace {
 
 bool tellExportOutcome(bool written, const std::string& output) {
   if (!written) {
-    ktLogText("Export to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   ktLogText(formatText("Exported to GIfTI format, name:\n %s", output.c_str()));

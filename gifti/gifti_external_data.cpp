@@ -4,6 +4,7 @@
 
 #include "core/text_format.h"
 #include "gifti/external_data_place.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 
@@ -32,10 +33,8 @@ bool externalDataPath(const std::string& giftiPath, const std::string& externalF
   bool inside = !name.empty() && !name.has_root_name() && !name.has_root_directory();
   for (const fs::path& part : name) inside = inside && part != "..";
   if (!inside) {
-    problem = formatText(
-        "external data file name \"%s\" leads out of the folder of the GIFTI file; put the data "
-        "file beside the .gii file and give its name relative to it",
-        externalFileName.c_str());
+    problem =
+        formatText(refusalFormat(GiftiRefusal::ExternalNameOutside), externalFileName.c_str());
     return false;
   }
   path = fs::path(giftiPath).parent_path() / name;
@@ -52,22 +51,20 @@ bool openChecked(const std::string& giftiPath, const fs::path& path, OpenedExter
     case ExternalOpen::Opened:
       return true;
     case ExternalOpen::Missing:
-      problem = formatText("external data file %s is missing", shown.c_str());
+      problem = formatText(refusalFormat(GiftiRefusal::ExternalMissing), shown.c_str());
       break;
     case ExternalOpen::NotRegular:
-      problem = formatText("external data file %s is not a regular file", shown.c_str());
+      problem = formatText(refusalFormat(GiftiRefusal::ExternalNotRegular), shown.c_str());
       break;
     case ExternalOpen::Unreadable:
-      problem = formatText("external data file %s cannot be read", shown.c_str());
+      problem = formatText(refusalFormat(GiftiRefusal::ExternalCannotBeRead), shown.c_str());
       break;
     case ExternalOpen::Changed:
-      problem = formatText("external data file %s changed while it was opened", shown.c_str());
+      problem = formatText(refusalFormat(GiftiRefusal::ExternalChanged), shown.c_str());
       break;
     case ExternalOpen::Outside:
-      problem = formatText(
-          "external data file %s leads through a link to %s, outside the folder of the GIFTI "
-          "file and the git-annex objects of its work tree; it is not read",
-          shown.c_str(), shownPath(opened.leadsTo).c_str());
+      problem = formatText(refusalFormat(GiftiRefusal::ExternalLinkOutside), shown.c_str(),
+                           shownPath(opened.leadsTo).c_str());
       break;
   }
   return false;
@@ -95,9 +92,8 @@ bool ExternalDataFiles::check(const fs::path& path, long long offset, long long 
       have >= static_cast<unsigned long long>(offset) &&
       have - static_cast<unsigned long long>(offset) >= static_cast<unsigned long long>(bytes);
   if (!enough) {
-    problem =
-        formatText("external data file %s holds %llu bytes, too few for %lld from offset %lld",
-                   shownPath(path).c_str(), have, bytes, offset);
+    problem = formatText(refusalFormat(GiftiRefusal::ExternalTooShort), shownPath(path).c_str(),
+                         have, bytes, offset);
     return false;
   }
   return true;
@@ -116,7 +112,7 @@ bool ExternalDataFiles::read(const fs::path& path, long long offset, GiftiDataBu
   // The size was checked to hold the bytes: they are read into place at once.
   if (read && out.size() < out.limit()) {
     if (!out.reserve(out.limit() - out.size())) {
-      problem = "no memory for the data";
+      problem = refusalFormat(GiftiRefusal::NoMemoryForData);
       return false;
     }
     while (read && out.size() < out.limit()) {
@@ -126,7 +122,8 @@ bool ExternalDataFiles::read(const fs::path& path, long long offset, GiftiDataBu
     }
   }
   if (!read) {
-    problem = formatText("external data file %s cannot be read", shownPath(path).c_str());
+    problem =
+        formatText(refusalFormat(GiftiRefusal::ExternalCannotBeRead), shownPath(path).c_str());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "gifti/gifti_array_attributes.h"
 #include "gifti/gifti_number_text.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -52,7 +53,7 @@ bool LabelAttributeCheck::label(const char* const* attributes, int& key, float r
       number = readNumber(kChannel, value, &rgba[channel]);
     }
     if (!number) {
-      problem = formatText("Label %d: %s \"%s\" is not a%s number", labels_, name, value,
+      problem = formatText(refusalFormat(GiftiRefusal::LabelValueNotNumber), labels_, name, value,
                            isKey ? " whole 32-bit" : "");
       return false;
     }
@@ -60,7 +61,7 @@ bool LabelAttributeCheck::label(const char* const* attributes, int& key, float r
     coloured = coloured || channel >= 0;
   }
   if (!keyed) {
-    problem = formatText("Label %d has no Key", labels_);
+    problem = formatText(refusalFormat(GiftiRefusal::LabelWithoutKey), labels_);
     return false;
   }
   return true;

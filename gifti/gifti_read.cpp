@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 
 namespace varnel {
@@ -18,10 +19,10 @@ bool readImage(const std::string& path, GiftiReadDepth depth, const GiftiArrayVi
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::string what;
-  const bool sound = visit != nullptr ? readGiftiFileArrayByArray(path, *visit, read, what)
-                                      : readGiftiFile(path, depth, read, what);
+  const bool sound = visit != nullptr ? readGiftiPassArrayByArray(path, *visit, read, what)
+                                      : readGiftiPass(path, depth, read, what);
   if (!sound) {
-    problem = formatText("GIFTI file %s, %s", path.c_str(), what.c_str());
+    problem = formatText(failureFormat(Failure::GiftiFileRefused), path.c_str(), what.c_str());
     return false;
   }
   return true;
@@ -40,8 +41,8 @@ bool readGiftiImageArrayByArray(const std::string& path, const GiftiArrayVisit& 
 }
 
 std::string unknownIntentLine(const std::string& path, const GiftiUnknownIntent& unknown) {
-  return formatText("GIFTI file %s, DataArray %d: unknown Intent \"%s\"", path.c_str(),
-                    unknown.array + 1, unknown.name.c_str());
+  return formatText(failureFormat(Failure::GiftiUnknownIntent), path.c_str(), unknown.array + 1,
+                    unknown.name.c_str());
 }
 
 }  // namespace varnel

@@ -22,6 +22,7 @@
 #include "gifti/gifti_element_structure.h"
 #include "gifti/gifti_external_data.h"
 #include "gifti/gifti_label_attributes.h"
+#include "gifti/gifti_refusals.h"
 
 namespace varnel {
 namespace {
@@ -96,7 +97,7 @@ class FileReader {
   }
   static void XMLCALL onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
                                const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-    static_cast<FileReader*>(self)->stopAtLine("entity declarations are not read");
+    static_cast<FileReader*>(self)->stopAtLine(refusalFormat(GiftiRefusal::EntityDeclarations));
   }
 
   void start(const char* name, const char** attributes);
@@ -118,12 +119,12 @@ class FileReader {
     XML_StopParser(parser_, XML_FALSE);
   }
   void stopAtLine(const std::string& what) {
-    stop(formatText("line %lu: %s", lineNumber(), what.c_str()));
+    stop(formatText(refusalFormat(GiftiRefusal::AtLine), lineNumber(), what.c_str()));
   }
   void stopInArray(const std::string& what) {
-    stop(formatText("DataArray %lld: %s", arrays_, what.c_str()));
+    stop(formatText(refusalFormat(GiftiRefusal::InArray), arrays_, what.c_str()));
   }
-  void stopWithoutMemory() { stop("no memory to read the file"); }
+  void stopWithoutMemory() { stop(refusalFormat(GiftiRefusal::NoMemoryForFile)); }
 
   giiDataArray* currentArray() const { return arrays_ > 0 ? image_->darray[arrays_ - 1] : nullptr; }
   giiCoordSystem* currentSystem() const {
@@ -225,12 +226,12 @@ void FileReader::start(const char* name, const char** attributes) {
 void FileReader::startGifti(const char** attributes) {
   const char* declared = attributeValue(attributes, "NumberOfDataArrays");
   if (declared == nullptr) {
-    stopAtLine("NumberOfDataArrays is missing");
+    stopAtLine(refusalFormat(GiftiRefusal::ArrayCountMissing));
     return;
   }
   if (!parseWholeNumber(declared, INT_MAX, declaredArrays_)) {
-    stopAtLine(
-        formatText("NumberOfDataArrays \"%s\" is not a whole non-negative number", declared));
+    stopAtLine(formatText(refusalFormat(GiftiRefusal::NotWholeNonNegative), "NumberOfDataArrays",
+                          declared));
     return;
   }
   read_.image.reset(gifti_create_image(0, NIFTI_INTENT_NONE, NIFTI_TYPE_FLOAT32, 0, nullptr, 0));
@@ -255,7 +256,7 @@ void FileReader::startGifti(const char** attributes) {
 void FileReader::startArray(const char** attributes) {
   // Arrays are made as they come, not as many as the file declares.
   if (++arrays_ > declaredArrays_) {
-    stopAtLine(formatText("more DataArrays than NumberOfDataArrays (%lld)", declaredArrays_));
+    stopAtLine(formatText(refusalFormat(GiftiRefusal::MoreArraysThanCount), declaredArrays_));
     return;
   }
   if (!growList(image_->darray, image_->numDA, arrayCapacity_)) {
@@ -471,8 +472,7 @@ void FileReader::end() {
   endElementText(element);
   if (failed_) return;
   if (element == GiftiElement::GIFTI && arrays_ != declaredArrays_) {
-    stop(formatText("NumberOfDataArrays is %lld, but the file holds %lld", declaredArrays_,
-                    arrays_));
+    stop(formatText(refusalFormat(GiftiRefusal::ArrayCountMismatch), declaredArrays_, arrays_));
   }
 }
 
@@ -528,7 +528,8 @@ bool FileReader::feed(const char* bytes, size_t length) {
 void FileReader::expatFailed() {
   if (failed_) return;
   failed_ = true;
-  problem_ = formatText("line %lu: %s", lineNumber(), XML_ErrorString(XML_GetErrorCode(parser_)));
+  problem_ = formatText(refusalFormat(GiftiRefusal::AtLine), lineNumber(),
+                        XML_ErrorString(XML_GetErrorCode(parser_)));
 }
 
 int isLineBreak(char c) { return c == '\n' || c == '\r' ? 1 : 0; }
@@ -647,7 +648,7 @@ const char* tagEnd(const char* at, const char* end) {
 // expat takes over again.
 bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) {
   if (parser_ == nullptr) {
-    problem = "no memory to read the file";
+    problem = refusalFormat(GiftiRefusal::NoMemoryForFile);
     return false;
   }
   XML_SetUserData(parser_, this);
@@ -660,7 +661,7 @@ bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) 
 #endif
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferBytes]);
   if (!buffer) {
-    problem = "no memory to read the file";
+    problem = refusalFormat(GiftiRefusal::NoMemoryForFile);
     return false;
   }
   char* const base = buffer.get();
@@ -680,7 +681,7 @@ bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) 
         begin = 0;
       }
       const size_t got = std::fread(base + end, 1, kBufferBytes - end, file);
-      if (std::ferror(file)) return failedWith("the file cannot be read");
+      if (std::ferror(file)) return failedWith(refusalFormat(GiftiRefusal::FileCannotBeRead));
       end += got;
       atEnd = got == 0 || std::feof(file);
     }
@@ -741,19 +742,9 @@ namespace {
 bool readFile(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
               GiftiFileRead& read, std::string& problem) {
   read = GiftiFileRead{};
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    problem = "the file is missing";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    problem = "not a regular file";
-    return false;
-  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    problem = "the file cannot be opened";
+    problem = refusalFormat(GiftiRefusal::FileCannotBeOpened);
     return false;
   }
   bool sound = false;
@@ -776,12 +767,12 @@ bool readFile(const std::string& path, GiftiReadDepth depth, const GiftiArrayVis
 
 }  // namespace
 
-bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+bool readGiftiPass(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                    std::string& problem) {
   return readFile(path, depth, nullptr, read, problem);
 }
 
-bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+bool readGiftiPassArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
                                GiftiFileRead& read, std::string& problem) {
   return readFile(path, GiftiReadDepth::Data, &visit, read, problem);
 }

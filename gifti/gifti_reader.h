@@ -33,7 +33,9 @@ struct GiftiFileRead {
   std::vector<GiftiUnknownIntent> unknownIntents;
 };
 
-// One streaming pass of expat over a regular GIFTI file that checks it and
+// The reader's pass, which readGiftiImage (gifti_read.h), the one way to read
+// a GIFTI file, makes once it knows the file is a regular one (a FIFO would
+// never end): one streaming pass of expat over the file that checks it and
 // builds gifticlib's image of it: well-formed XML; every known element only
 // where GIFTI puts it (an element GIFTI does not name is passed over with
 // all inside it); NumberOfDataArrays the arrays present; each array's
@@ -49,7 +51,7 @@ struct GiftiFileRead {
 // being 1. False with
 // `problem` saying what is wrong ("DataArray 2: 1283 numbers for dimensions
 // 642 x 3"), which the caller prefixes with the file's name.
-bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
+bool readGiftiPass(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
                    std::string& problem);
 
 // Called with each array of a Data read as soon as its data are in (in this
@@ -58,8 +60,8 @@ bool readGiftiFile(const std::string& path, GiftiReadDepth depth, GiftiFileRead&
 // everything else, with null data.
 using GiftiArrayVisit = std::function<void(int index, const giiDataArray& array)>;
 
-// readGiftiFile at Data depth, each array's data handed to `visit` and freed.
-bool readGiftiFileArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
+// readGiftiPass at Data depth, each array's data handed to `visit` and freed.
+bool readGiftiPassArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
                                GiftiFileRead& read, std::string& problem);
 
 }  // namespace varnel

@@ -1,5 +1,6 @@
 #include "gifti/gifti_report.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_read.h"
@@ -9,7 +10,7 @@
 namespace varnel {
 namespace {
 
-constexpr const char* kReportError = "Error while printing GIfTI header data to ascii";
+std::string reportError() { return formatText(failureFormat(Failure::ReportNotWritten), "GIfTI"); }
 
 // What printf shows for a missing text.
 const char* shown(const char* text) { return text != nullptr ? text : "(null)"; }
@@ -71,12 +72,12 @@ std::string composeGiftiHeader(const gifti_image& image, const std::string& file
 bool reportGiftiHeader(const gifti_image* image, bool toFile, bool toLog,
                        const std::string& fileName) {
   if (image == nullptr) {
-    ktLogText(kReportError);
+    ktLogText(reportError());
     return false;
   }
   // Text-mode file, as the host platform writes it.
   return deliverReport(composeGiftiHeader(*image, fileName), fileName, toFile, toLog,
-                       LineEnds::CRLF, kReportError);
+                       LineEnds::CRLF, reportError());
 }
 
 bool printGiftiHeader(const std::string& path, bool toFile, bool toLog) {
@@ -84,8 +85,9 @@ bool printGiftiHeader(const std::string& path, bool toFile, bool toLog) {
   std::string problem;
   GiftiFileRead read;
   if (!readGiftiImage(path, GiftiReadDepth::Header, read, problem)) {
-    ktLogText(!problem.empty() ? problem
-                               : formatText("Error while reading GIfTI file %s.", path.c_str()));
+    ktLogText(!problem.empty()
+                  ? problem
+                  : formatText(failureFormat(Failure::GiftiReportUnreadable), path.c_str()));
     return false;
   }
   // The report would show an intent it does not know as none.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "gifti/gifti_read.h"
+
 namespace varnel {
 
 bool skimGiftiFile(const std::string& path, GiftiSkim& skim, std::string& problem) {
   skim = GiftiSkim{};
   GiftiFileRead read;
-  if (!readGiftiFile(path, GiftiReadDepth::Structure, read, problem)) return false;
+  if (!readGiftiImage(path, GiftiReadDepth::Structure, read, problem)) return false;
   const gifti_image& image = *read.image;
   skim.kind = classifyGiftiImage(image);
   for (int i = 0; i < image.numDA; ++i) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 
@@ -17,7 +18,7 @@ std::optional<std::string> askForFile(const char* title, const char* filter, siz
 
 std::optional<std::string> askForFileOrTell(const FileDialogTexts& dialog, size_t bufferSize) {
   std::optional<std::string> path = askForFile(dialog.title, dialog.filter, bufferSize);
-  if (!path) ktMessageBox(dialog.noFileMessage);
+  if (!path) ktMessageBox(formatText(failureFormat(Failure::NoFileSelected), dialog.selected));
   return path;
 }
 

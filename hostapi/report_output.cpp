@@ -28,7 +28,7 @@ bool writeInfoFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 bool deliverReport(const std::string& text, const std::string& reportedFile, bool toFile,
-                   bool toLog, LineEnds lineEnds, const char* errorLine) {
+                   bool toLog, LineEnds lineEnds, const std::string& errorLine) {
   if (toFile) {
     if (!writeInfoFile(outputName(reportedFile, kReportSuffix), withLineEnds(text, lineEnds))) {
       ktLogText(errorLine);

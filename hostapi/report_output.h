@@ -9,7 +9,7 @@ enum class LineEnds { CRLF, LF };
 // reportedFile and/or to the host log as one text. When the file cannot be
 // written, logs errorLine instead of the report and returns false.
 bool deliverReport(const std::string& text, const std::string& reportedFile, bool toFile,
-                   bool toLog, LineEnds lineEnds, const char* errorLine);
+                   bool toLog, LineEnds lineEnds, const std::string& errorLine);
 
 // Low-level read and write failures go to the process's own output, not the
 // host log: one line, flushed at once.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/failure_texts.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
@@ -80,9 +81,9 @@ bool exportTimeCourseToGifti(const std::string& path, bool fromFile, bool doBina
   std::string suffix = fileKind(kMTCFileType).giftiSuffix;
   if (!choices.timeSeriesSuffix.empty()) {
     if (!isGiftiSuffix(choices.timeSeriesSuffix)) {
-      ktLogText(formatText("The time-series suffix '%s' is no GIFTI file suffix such as .func.gii.",
-                           choices.timeSeriesSuffix.c_str()));
-      ktLogText("Export to GIfTI format did not succeed.");
+      ktLogText(
+          formatText(failureFormat(Failure::NotAGiftiSuffix), choices.timeSeriesSuffix.c_str()));
+      ktLogText(failureFormat(Failure::ExportFailed));
       return false;
     }
     suffix = choices.timeSeriesSuffix;

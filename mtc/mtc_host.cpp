@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/failure_texts.h"
 #include "core/released_pages.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
@@ -37,12 +38,12 @@ bool everyVertexHasValues(const float* const* table, int32_t vertices, int32_t v
                           const char* whose) {
   if (volumes == 0 || vertices == 0) return true;
   if (table == nullptr) {
-    ktLogText(formatText("The %s mesh time course has no value table.", whose));
+    ktLogText(formatText(failureFormat(Failure::TimeCourseWithoutTable), whose));
     return false;
   }
   for (int32_t k = 0; k < vertices; ++k) {
     if (table[k] == nullptr) {
-      ktLogText(formatText("The %s mesh time course has no values for vertex %d.", whose, k));
+      ktLogText(formatText(failureFormat(Failure::TimeCourseWithoutVertex), whose, k));
       return false;
     }
   }
@@ -78,7 +79,7 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
   const int32_t nV = model.NrOfVertices;
   const int32_t nVol = model.NrOfVolumes;
   if (!validCounts(nV, nVol)) {
-    ktLogText(formatText("The host's mesh time course has %d vertices and %d volumes.", nV, nVol));
+    ktLogText(formatText(failureFormat(Failure::HostTimeCourseCounts), nV, nVol));
     return false;
   }
   if (!everyVertexHasValues(table, nV, nVol, "host's")) return false;
@@ -91,7 +92,7 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
   try {
     model.Data.assign(vertices * volumes, 0.0f);
   } catch (const std::bad_alloc&) {
-    ktLogText("There is not enough memory for the host's mesh time course.");
+    ktLogText(failureFormat(Failure::NoMemoryForHostTimeCourse));
     return false;
   }
   for (size_t first = 0; first < vertices; first += kVertexBlock) {
@@ -130,15 +131,13 @@ MTCFile mtcFileViewOfHost(const HostMTC& record, const float* const* table) {
 bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   // The host's record would keep the name cut short.
   if (model.FileName.size() >= kHostMTCTextSize) {
-    ktLogText(formatText("The MTC file name %s is longer than the %d bytes the host keeps of it.",
-                         model.FileName.c_str(), static_cast<int>(kHostMTCTextSize - 1)));
+    ktLogText(formatText(failureFormat(Failure::TimeCourseNameTooLong), model.FileName.c_str(),
+                         static_cast<int>(kHostMTCTextSize - 1)));
     return false;
   }
   HostSRF surface{};
   if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
-    ktMessageBox(
-        "The number of vertices of the time series is not equal to number of vertices in "
-        "surface. Process terminated.");
+    ktMessageBox(failureFormat(Failure::TimeSeriesVertexMismatch));
     return false;
   }
   const int32_t nV = model.NrOfVertices;
@@ -149,7 +148,7 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   for (size_t v = 0; held && vertices > 0 && v < volumes; ++v)
     held = mtcVolume(model, v) != nullptr;
   if (!held) {
-    ktLogText("The mesh time course holds fewer values than its counts announce.");
+    ktLogText(failureFormat(Failure::TimeCourseShort));
     return false;
   }
 
@@ -157,14 +156,13 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   HostMTC record{};
   float** table = ktGetMTCOfCurrentSRF(&record);
   if (table == nullptr) {
-    ktLogText("The host did not create the mesh time course.");
+    ktLogText(failureFormat(Failure::TimeCourseNotCreated));
     return false;
   }
   // A host that kept an older time course would have us overrun its table.
   if (record.nrOfVertices != nV || record.nrOfVolumes != nVol) {
-    ktLogText(formatText(
-        "The host's new mesh time course has %d vertices and %d volumes instead of %d and %d.",
-        record.nrOfVertices, record.nrOfVolumes, nV, nVol));
+    ktLogText(formatText(failureFormat(Failure::NewTimeCourseCounts), record.nrOfVertices,
+                         record.nrOfVolumes, nV, nVol));
     return false;
   }
   if (!everyVertexHasValues(table, nV, nVol, "host's new")) return false;

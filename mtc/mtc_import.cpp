@@ -1,5 +1,6 @@
 #include "mtc/mtc_import.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/gifti_mtc_input.h"
@@ -14,7 +15,7 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
   MTCFile model;
   std::string problem;
   if (!timeCourseFromImage(image, path, model, problem)) {
-    ktLogText(formatText("GIFTI time series not imported: %s", problem.c_str()));
+    ktLogText(formatText(failureFormat(Failure::TimeSeriesNotImported), problem.c_str()));
     return false;
   }
   // The image is not read after the import: its values need not stay.
@@ -28,12 +29,12 @@ bool importTimeCourseFromGifti(const gifti_image& image, const std::string& path
   const FileStamp before = fileStamp(model.FileName);
   ktSaveMTCOfCurrentSRF(model.FileName.c_str());
   if (!mtcFileMatches(model.FileName, model, before)) {
-    ktLogText(formatText("MTC file not saved:\n%s", model.FileName.c_str()));
+    ktLogText(formatText(failureFormat(Failure::FileNotSaved), "MTC", model.FileName.c_str()));
     return false;
   }
   ktLogText(formatText("MTC saved as:\n%s", model.FileName.c_str()));
   if (openInHost && ktLinkMTCToCurrentSRF(model.FileName.c_str(), 0) == 0) {
-    ktMessageBox("Mesh time course file (MTC) could not be loaded on current surface file (SRF).");
+    ktMessageBox(failureFormat(Failure::TimeCourseNotLoaded));
   }
   return true;
 }

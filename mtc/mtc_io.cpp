@@ -1,5 +1,6 @@
 #include "mtc/mtc_io.h"
 
+#include "core/failure_texts.h"
 #include "hostapi/host_callbacks.h"
 #include "mtc/mtc_codec.h"
 #include "mtc/mtc_host.h"
@@ -11,7 +12,7 @@ bool readMTCFile(const std::string& path, MTCFile& model) {
     case MTCReadStatus::Ok:
       return true;
     case MTCReadStatus::CannotOpen:
-      ktMessageBox("File could not be accessed.\nPlease check if it is opened in other programs.");
+      ktMessageBox(failureFormat(Failure::FileNotAccessible));
       return false;
     case MTCReadStatus::UnsupportedVersion:
       // The obtain step's line says it.
@@ -19,7 +20,7 @@ bool readMTCFile(const std::string& path, MTCFile& model) {
     case MTCReadStatus::Unreadable:
       break;
   }
-  ktLogText("Error while reading *.mtc file.");
+  ktLogText(formatText(failureFormat(Failure::HostFileUnreadable), ".mtc"));
   return false;
 }
 
@@ -32,9 +33,7 @@ MTCFile obtainMTCFile(const std::string& path, bool fromFile) {
     HostMTC record{};
     float** table = ktGetMTCOfCurrentSRF(&record);
     if (table == nullptr) {
-      ktLogText(
-          "Could not get current mesh time course (MTC).\nPlease select the option 'Load in "
-          "memory' when linking the MTC.");
+      ktLogText(failureFormat(Failure::NoTimeCourseInMemory));
     } else {
       model = mtcFileViewOfHost(record, table);
       obtained = !model.NotObtained;
@@ -44,7 +43,7 @@ MTCFile obtainMTCFile(const std::string& path, bool fromFile) {
   if (!obtained) {
     model.FileVersion = kMTCNotObtained;
     model.NotObtained = true;
-    ktLogText("Reading of mesh time course (MTC) file did not succeed.");
+    ktLogText(failureFormat(Failure::TimeCourseNotRead));
   }
   return model;
 }

@@ -1,5 +1,6 @@
 #include "mtc/mtc_report.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/report_output.h"
 #include "mtc/mtc_io.h"
@@ -26,7 +27,7 @@ std::string composeMTCHeader(const MTCFile& m) {
 
 bool reportMTCHeader(const MTCFile& model, bool toFile, bool toLog) {
   return deliverReport(composeMTCHeader(model), model.FileName, toFile, toLog, LineEnds::LF,
-                       "Error while printing MTC header data to ascii");
+                       formatText(failureFormat(Failure::ReportNotWritten), "MTC"));
 }
 
 bool printMTCHeader(const std::string& path, bool fromFile, bool toFile, bool toLog) {

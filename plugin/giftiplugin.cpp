@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "core/varnel_parameters.h"
+#include "core/write_failure.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "hostapi/host_callbacks.h"
@@ -67,7 +70,7 @@ bool runExport() {
   const int encodingValue = ktGetIntParameter(kExportEncodingParameter);
   const std::optional<GiftiEncoding> encoding = encodingOfParameter(encodingValue);
   if (!encoding) {
-    ktLogText(formatText("The export encoding %d is not known; %s takes %s.", encodingValue,
+    ktLogText(formatText(failureFormat(Failure::UnknownExportEncoding), encodingValue,
                          kExportEncodingParameter, encodingParameterValues().c_str()));
     return false;
   }
@@ -87,7 +90,7 @@ bool readOutputFolder(std::string& folder) {
   buffer.back() = '\0';
   folder = buffer.data();
   if (folder.size() <= kLongestOutputFolder) return true;
-  ktLogText(formatText("The output folder is longer than the %d bytes the plug-in takes.",
+  ktLogText(formatText(failureFormat(Failure::OutputFolderTooLong),
                        static_cast<int>(kLongestOutputFolder)));
   return false;
 }
@@ -104,12 +107,20 @@ bool runCommand() {
   if (std::strcmp(command, "Import") == 0) return runImport();
   if (std::strcmp(command, "Export") == 0) return runExport();
   if (std::strcmp(command, "Print") == 0) return runPrint();
-  ktLogText(formatText("Received unknown command: %s", command));
+  ktLogText(formatText(failureFormat(Failure::UnknownCommand), command));
   return true;
 }
 
 void reportFailure(const char* what) {
-  ktLogText(formatText("Varnel: the command stopped on an internal error: %s", what));
+  ktLogText(formatText(failureFormat(Failure::InternalError), what));
+}
+
+// A failed write's reason, to a command that asked for it.
+void handOverWriteFailure() {
+  const std::optional<WriteFailure> failure = takeWriteFailure();
+  if (!failure || ktGetIntParameter(kNameWriteFailureParameter) == 0) return;
+  ktSetStringParameter(kWriteFailureTargetParameter, failure->target.c_str());
+  ktSetStringParameter(kWriteFailureReasonParameter, failure->reason.c_str());
 }
 
 }  // namespace
@@ -128,7 +139,7 @@ bool giftiplugin::initPlugin() {
     int major = 0, minor = 0, release = 0;
     ktGetVersionOfArdanisKT(&major, &minor, &release);
     if (!versionAtLeast(major, minor, release, 2, 2, 0)) {
-      ktMessageBox("Can not execute this plugin - Ardanis KT version 2.2 or higher required.");
+      ktMessageBox(failureFormat(Failure::HostTooOld));
       return false;
     }
     initialized = true;
@@ -142,7 +153,10 @@ bool giftiplugin::initPlugin() {
 bool giftiplugin::execute() {
   if (!initialized) return false;
   try {
-    return runCommand();
+    takeWriteFailure();
+    const bool done = runCommand();
+    if (!done) handOverWriteFailure();
+    return done;
   } catch (const std::exception& error) {
     reportFailure(error.what());
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "gifti/gifti_classification.h"
 #include "gifti/gifti_read.h"
@@ -22,8 +23,9 @@ GiftiImagePtr readImage(const std::string& path, std::vector<GiftiUnknownIntent>
   std::string problem;
   GiftiFileRead read;
   if (!readGiftiImage(path, GiftiReadDepth::Data, read, problem)) {
-    ktLogText(!problem.empty() ? problem
-                               : formatText("The GIFTI file %s could not be read.", path.c_str()));
+    ktLogText(!problem.empty()
+                  ? problem
+                  : formatText(failureFormat(Failure::GiftiFileUnreadable), path.c_str()));
     return nullptr;
   }
   unknown = std::move(read.unknownIntents);
@@ -47,7 +49,8 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
     }
   }
   if (!dataPath) {
-    ktMessageBox("No GIFTI file was selected. Procedure finished.");
+    ktMessageBox(formatText(failureFormat(Failure::NoFileSelected),
+                            fileKind(kGiftiFileType).printDialog.selected));
     return false;
   }
 
@@ -72,7 +75,7 @@ bool importFromGifti(int fileTypeId, bool printToLogtab, bool openInHost, bool r
 
   const DataKind* kind = dataKind(static_cast<int>(importKind));
   if (kind == nullptr || kind->importFile == nullptr) {
-    ktLogText("GIfTI filetype not supported (check INTENT code by making headerdump).");
+    ktLogText(failureFormat(Failure::NoImportForIntents));
     return false;
   }
   const bool imported =

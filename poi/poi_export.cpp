@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/code_page.h"
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/text_format.h"
@@ -82,14 +83,12 @@ std::shared_ptr<const std::vector<int32_t>> denseLabels(const POIFile& pois, int
                                                         std::string& problem) {
   overlaps = 0;
   if (totalVertices(pois) < 0) {
-    problem = "The patch lists are shorter than their counts.";
+    problem = failureFormat(Failure::PatchListsShort);
     return nullptr;
   }
   const int32_t mesh = pois.NrOfMeshVertices;
   if (mesh < 1) {
-    problem = formatText(
-        "The patches name no mesh size (NrOfMeshVertices %d): a label for every vertex needs it.",
-        mesh);
+    problem = formatText(failureFormat(Failure::PatchesWithoutMeshSize), mesh);
     return nullptr;
   }
   for (size_t i = 0; i < pois.Records.size(); ++i) {
@@ -97,8 +96,8 @@ std::shared_ptr<const std::vector<int32_t>> denseLabels(const POIFile& pois, int
     for (size_t k = 0; k < static_cast<size_t>(r.NrOfVertices); ++k) {
       const int32_t vertex = r.Vertices[k];
       if (vertex < 0 || vertex >= mesh) {
-        problem = formatText("Vertex %d of patch %d lies outside the %d vertices of the mesh.",
-                             vertex, static_cast<int>(i + 1), mesh);
+        problem = formatText(failureFormat(Failure::PatchVertexBeyondMesh), vertex,
+                             static_cast<int>(i + 1), mesh);
         return nullptr;
       }
     }

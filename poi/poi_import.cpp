@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
@@ -80,7 +81,7 @@ MeshVertexCount determineMeshVertexCount(const gifti_image& image, const POILabe
   if (const std::optional<int32_t> count = meshVertexCountOfFile(image, data.nodes)) {
     return {*count, false};
   }
-  ktLogText("Number of mesh vertices not determined.");
+  ktLogText(failureFormat(Failure::MeshVertexCountUnknown));
   return {data.labelCount, false};
 }
 
@@ -97,23 +98,21 @@ std::optional<int32_t> indexBeyond(const std::vector<int32_t>& nodes, int32_t co
 bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool printToLogtab,
                         bool openInHost) {
   if (!hasLabelArray(image)) {
-    ktMessageBox("No label data found in GIFTI file!\nCannot convert to POI.");
+    ktMessageBox(failureFormat(Failure::NoLabelData));
     return false;
   }
   POILabelData data;
   std::string problem;
   if (!patchesFromImage(image, data, problem)) {
-    ktLogText(formatText("GIFTI label data not imported: %s", problem.c_str()));
+    ktLogText(formatText(failureFormat(Failure::LabelsNotImported), problem.c_str()));
     return false;
   }
 
   const MeshVertexCount mesh = determineMeshVertexCount(image, data);
   if (mesh.fromSurface) {
     if (const std::optional<int32_t> beyond = indexBeyond(data.nodes, mesh.count)) {
-      ktMessageBox(formatText(
-          "Vertex %d of the label data lies beyond the %d vertices of the surface.\nCannot "
-          "convert to POI.",
-          *beyond, mesh.count));
+      ktMessageBox(
+          formatText(failureFormat(Failure::LabelVertexBeyondSurface), *beyond, mesh.count));
       return false;
     }
   }
@@ -133,13 +132,13 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
   pois.Records = std::move(data.patches);
 
   if (!writePOIFile(pois)) {
-    ktLogText(formatText("POI file not saved:\n%s", pois.FileName.c_str()));
+    ktLogText(formatText(failureFormat(Failure::FileNotSaved), "POI", pois.FileName.c_str()));
     return false;
   }
   ktLogText(formatText("POI saved as:\n%s", pois.FileName.c_str()));
   if (printToLogtab) reportPOIHeader(pois, false, true);
   if (openInHost && ktLoadPOIs(pois.FileName.c_str()) == 0) {
-    ktMessageBox("Patch of interest (POI) could not be loaded on current surface (SRF).");
+    ktMessageBox(failureFormat(Failure::PatchesNotLoaded));
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "poi/poi_io.h"
 
+#include "core/failure_texts.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/report_output.h"
 #include "poi/poi_codec.h"
@@ -8,7 +9,7 @@
 namespace varnel {
 bool readPOIFile(const std::string& path, POIFile& model) {
   if (decodePOIFile(path, model)) return true;
-  ktLogText("Error while reading *.poi file.");
+  ktLogText(formatText(failureFormat(Failure::HostFileUnreadable), ".poi"));
   return false;
 }
 
@@ -34,7 +35,7 @@ POIFile obtainPOIFile(const std::string& path, bool fromFile) {
   if (!obtained) {
     model.FileVersion = kPOINotObtained;
     model.NotObtained = true;
-    ktLogText("Reading of patch of interest did not succeed.");
+    ktLogText(failureFormat(Failure::PatchesNotRead));
   }
   return model;
 }

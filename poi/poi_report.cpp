@@ -1,5 +1,6 @@
 #include "poi/poi_report.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/report_output.h"
 #include "poi/poi_io.h"
@@ -30,7 +31,7 @@ std::string composePOIHeader(const POIFile& m) {
 bool reportPOIHeader(const POIFile& model, bool toFile, bool toLog) {
   // The patches' info file keeps LF line ends.
   return deliverReport(composePOIHeader(model), model.FileName, toFile, toLog, LineEnds::LF,
-                       "Error while printing POI header data to ascii");
+                       formatText(failureFormat(Failure::ReportNotWritten), "POI"));
 }
 
 bool printPOIHeader(const std::string& path, bool fromFile, bool toFile, bool toLog) {

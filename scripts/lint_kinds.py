@@ -1,28 +1,30 @@
-"""Fails when a kind's extension, --type value or FileTypeId number is written out as a literal
-anywhere but where that kind is described: its own folder, the kinds' names in
-core/file_kinds.*, its stand-in documents and exports, its varnel document opener, and the
-tests, benchmarks and fuzzers. Also fails when a host format's headers are included elsewhere
-than there, the list of kinds and (a surface's) the kinds that sit on a surface.
+"""Fails when a kind's extension, --type value or FileTypeId number is written out as a literal,
+or a host format's FileTypeId enumerator is branched on (a case label, a comparison), anywhere
+but where that kind is described: its own folder, the kinds' names in core/file_kinds.*, its
+stand-in documents and exports, its varnel row (host/cli/K_document.cpp), varnel's help text and
+option table, and the tests, benchmarks and fuzzers. Also fails when a host format's headers are
+included elsewhere than there, the list of kinds and (a surface's) the kinds that sit on a
+surface.
 One pass over the sources."""
 import os
 import re
 import subprocess
 import sys
 
-# kind, folder, extension, FileTypeId; GIFTI first, then the host formats
+# kind, folder, extension, FileTypeId, its enumerator; GIFTI first, then the host formats
 KINDS = [
-    ('gii', 'gifti', 'gii', 1),
-    ('srf', 'srf', 'srf', 2),
-    ('mtc', 'mtc', 'mtc', 3),
-    ('smp', 'smp', 'smp', 4),
-    ('poi', 'poi', 'poi', 5),
+    ('gii', 'gifti', 'gii', 1, 'Gifti'),
+    ('srf', 'srf', 'srf', 2, 'SRF'),
+    ('mtc', 'mtc', 'mtc', 3, 'MTC'),
+    ('smp', 'smp', 'smp', 4, 'SMP'),
+    ('poi', 'poi', 'poi', 5, 'POI'),
 ]
-FORMATS = [word for word, _, _, _ in KINDS[1:]]
+FORMATS = [kind[0] for kind in KINDS[1:]]
 SURFACE = 'srf'
 
 # Where any kind may be named, and where one kind may be.
 SHARED_PLACES = re.compile(
-    r'^(tests|bench|fuzz)/|^core/file_kinds\.(h|cpp)$|^host/cli/command_help\.cpp$')
+    r'^(tests|bench|fuzz)/|^core/file_kinds\.(h|cpp)$|^host/cli/(command_help|option_table)\.cpp$')
 
 
 def places_of(word, folder):
@@ -31,9 +33,14 @@ def places_of(word, folder):
 
 
 # A literal that names a kind: GIFTI's own ".gii", not the ".surf.gii" of what a host format
-# becomes; and a FileTypeId number beside the parameter's name or a FileTypeId variable.
-def patterns_of(word, extension, number):
-    return [
+# becomes; a FileTypeId number beside the parameter's name or a FileTypeId variable; and a
+# branch on a host format's number (a case label, a comparison): what the kind does belongs to
+# its row, not to a switch elsewhere.
+def patterns_of(word, extension, number, enumerator):
+    branches = [] if word == 'gii' else [
+        (re.compile(rf'(case\s+|[=!]=\s*)(varnel::)?k{enumerator}FileType\b'
+                    rf'|\bk{enumerator}FileType\s*[=!]='), None)]
+    return branches + [
         (re.compile(rf'"([^"]*[^A-Za-z0-9_."])?\.{extension}([^A-Za-z0-9_][^"]*)?"|"{word}"'),
          None),
         (re.compile(rf'"[^"]*[A-Za-z0-9_]\.{extension}([^A-Za-z0-9_][^"]*)?"'),
@@ -96,8 +103,8 @@ def included_outside(name, lines):
 
 def main():
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-    kinds = [(word, places_of(word, folder), patterns_of(word, extension, number))
-             for word, folder, extension, number in KINDS]
+    kinds = [(word, places_of(word, folder), patterns_of(word, extension, number, enumerator))
+             for word, folder, extension, number, enumerator in KINDS]
     named, included = [], []
     for name, lines in sources():
         named += named_outside(name, lines, kinds)

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
+#include "core/varnel_parameters.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/distribution_metadata.h"
 #include "smp/map_types.h"
@@ -16,11 +18,21 @@ constexpr float kInputLowest = -1000.0f;
 constexpr float kInputHighest = 1000.0f;
 constexpr float kInputCancelled = kInputLowest - 1.0f;
 
+// What the question is about, for a command that asked to be told.
+void nameQuestionedMap(const giiDataArray& array, int index) {
+  if (ktGetIntParameter(kNameQuestionedMapParameter) == 0) return;
+  std::string what = formatText("DataArray %d", index + 1);
+  const char* name = gifti_get_meta_value(&array.meta, "Name");
+  if (name != nullptr && *name != '\0') what += formatText(" \"%s\"", name);
+  what += formatText(", %s", nifti_intent_string(array.intent));
+  ktSetStringParameter(kQuestionedMapParameter, what.c_str());
+}
+
 std::optional<double> askUser(const char* prompt, int number) {
   const float answer = ktGetFloatInput(prompt, 0.0f, kInputLowest, kInputHighest);
   if (answer == kInputCancelled) return std::nullopt;
   if (!fitsDegreesOfFreedom(static_cast<double>(answer))) {
-    ktLogText(formatText("The answer %g for distribution parameter %d is not usable.",
+    ktLogText(formatText(failureFormat(Failure::DistributionAnswerUnusable),
                          static_cast<double>(answer), number));
     return std::nullopt;
   }
@@ -42,13 +54,14 @@ bool distributionParameters(const gifti_image& image, int index, DistributionPar
       ktLogText(formatText("Found distribution parameter %d: '%f' of intent '%s'", number,
                            *entry.value, nifti_intent_string(array.intent)));
     } else {
-      ktLogText(formatText("Distribution parameter %d of DataArray %d is not a usable number: '%s'",
-                           number, index + 1, entry.text != nullptr ? entry.text : ""));
+      ktLogText(formatText(failureFormat(Failure::DistributionParameterUnusable), number, index + 1,
+                           entry.text != nullptr ? entry.text : ""));
     }
   }
   if (found[0]) return true;
   if (array.intent == NIFTI_INTENT_ZSCORE || array.intent == NIFTI_INTENT_PVAL) return true;
 
+  nameQuestionedMap(array, index);
   const std::optional<double> first =
       askUser("Please enter the first degrees of freedom parameter (see manual for help)", 1);
   if (!first) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/failure_texts.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
@@ -17,8 +18,8 @@ bool readHostMaps(const HostSMPList& record, SMPFile& model) {
   model.SurfaceFileName = nameWithSuffix(model.FileName, fileKind(kSRFFileType).extension);
   ktLogText(formatText("SMP name: %s", model.FileName.c_str()));
   if (record.nrOfMaps < 0 || record.nrOfMaps > kMaxHostMaps || record.nrOfVertices < 0) {
-    ktLogText(formatText("The host holds %d maps of %d vertices, which no surface map file can.",
-                         record.nrOfMaps, record.nrOfVertices));
+    ktLogText(
+        formatText(failureFormat(Failure::HostMapsTooLarge), record.nrOfMaps, record.nrOfVertices));
     return false;
   }
   model.NrOfMaps = static_cast<int16_t>(record.nrOfMaps);
@@ -31,7 +32,7 @@ bool readHostMaps(const HostSMPList& record, SMPFile& model) {
     const float* values = ktGetSMPOfCurrentSRF(i, &host);
     // A map of no vertices needs no values: the host may hand out none.
     if ((values == nullptr && record.nrOfVertices > 0) || host.name == nullptr) {
-      ktLogText(formatText("The host handed out map %d without its values or name.", i + 1));
+      ktLogText(formatText(failureFormat(Failure::HostMapIncomplete), i + 1));
       return false;
     }
     SMPMap map;
@@ -64,13 +65,11 @@ SMPFile smpFileFromHost(const HostSMPList& record) {
 bool smpFileToHost(const SMPFile& model) {
   HostSRF surface{};
   if (ktGetCurrentSRF(&surface) < 1 || surface.nrOfVertices != model.NrOfVertices) {
-    ktMessageBox(
-        "The number of vertices of the map is not equal to number of vertices in surface. "
-        "Process terminated.");
+    ktMessageBox(failureFormat(Failure::MapVertexMismatch));
     return false;
   }
   if (!holdsAllValues(model)) {
-    ktLogText("The surface maps do not hold a value for every vertex.");
+    ktLogText(failureFormat(Failure::MapsShort));
     return false;
   }
   const size_t vertexCount = static_cast<size_t>(std::max(model.NrOfVertices, 0));
@@ -80,7 +79,7 @@ bool smpFileToHost(const SMPFile& model) {
     HostSMP host{};
     float* values = ktGetSMPOfCurrentSRF(i, &host);
     if (values == nullptr || host.name == nullptr) {
-      ktLogText(formatText("The host gave no room for map %d.", i + 1));
+      ktLogText(formatText(failureFormat(Failure::HostMapWithoutRoom), i + 1));
       return false;
     }
     host.mapType = map.MapType;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/distribution_metadata.h"
@@ -18,7 +19,7 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
   SMPFile model;
   std::string problem;
   if (!surfaceMapsFromGifti(image, path, model, problem)) {
-    ktLogText(formatText("GIFTI surface map not imported: %s", problem.c_str()));
+    ktLogText(formatText(failureFormat(Failure::MapsNotImported), problem.c_str()));
     return false;
   }
   if (!mapNamesToHostCodePage(model.Maps)) {
@@ -30,7 +31,7 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
   for (int i = 0; i < model.NrOfMaps; ++i) {
     DistributionParameters parameters;
     if (!distributionParameters(image, i, parameters)) {
-      ktLogText("Distribution parameters missing.");
+      ktLogText(failureFormat(Failure::DistributionParametersMissing));
       return false;
     }
     SMPMap& map = model.Maps[static_cast<size_t>(i)];
@@ -39,7 +40,7 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
   }
 
   if (!writeSMPFile(model)) {
-    ktLogText(formatText("SMP file not saved:\n%s", model.FileName.c_str()));
+    ktLogText(formatText(failureFormat(Failure::FileNotSaved), "SMP", model.FileName.c_str()));
     return false;
   }
   ktLogText(formatText("SMP saved as:\n%s", model.FileName.c_str()));
@@ -48,7 +49,7 @@ bool importSurfaceMapsFromGifti(const gifti_image& image, const std::string& pat
 
   if (!smpFileToHost(model)) return false;
   if (ktLoadSMPsToCurrentSRF(model.FileName.c_str()) == 0) {
-    ktMessageBox("Surface map (SMP) could not be loaded on current surface (SRF).");
+    ktMessageBox(failureFormat(Failure::MapsNotLoaded));
   }
   return true;
 }

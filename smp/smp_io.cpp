@@ -1,5 +1,6 @@
 #include "smp/smp_io.h"
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "hostapi/host_callbacks.h"
 #include "hostapi/report_output.h"
@@ -12,10 +13,10 @@ bool readSMPFile(const std::string& path, SMPFile& model) {
     case SMPReadStatus::Ok:
       return true;
     case SMPReadStatus::CannotOpen:
-      ktMessageBox("File could not be accessed.\nPlease check if it is opened in other programs.");
+      ktMessageBox(failureFormat(Failure::FileNotAccessible));
       return false;
     case SMPReadStatus::DataError:
-      ktLogText("Error while reading SMP data");
+      ktLogText(failureFormat(Failure::MapValuesUnreadable));
       return false;
     case SMPReadStatus::FileError:
       break;
@@ -45,7 +46,7 @@ SMPFile obtainSMPFile(const std::string& path, bool fromFile) {
   if (!obtained) {
     model.FileVersion = kSMPNotObtained;
     model.NotObtained = true;
-    ktLogText("Reading of surface map did not succeed.");
+    ktLogText(failureFormat(Failure::MapsNotRead));
   }
   return model;
 }

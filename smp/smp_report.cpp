@@ -1,5 +1,6 @@
 #include "smp/smp_report.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/report_output.h"
 #include "smp/map_types.h"
@@ -60,7 +61,7 @@ std::string composeSMPHeader(const SMPFile& m) {
 
 bool reportSMPHeader(const SMPFile& model, bool toFile, bool toLog) {
   return deliverReport(composeSMPHeader(model), model.FileName, toFile, toLog, LineEnds::LF,
-                       "Error while printing SMP header data to ascii");
+                       formatText(failureFormat(Failure::ReportNotWritten), "SMP"));
 }
 
 bool printSMPHeader(const std::string& path, bool fromFile, bool toFile, bool toLog) {

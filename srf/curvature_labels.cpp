@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
@@ -140,7 +141,7 @@ bool exportCurvatureColorLabels(const SRFFile& surface, const std::string& struc
   const std::optional<GiftiOutline> outline = curvatureLabelOutline(surface, structure);
   const std::string path = outputName(surface.FileName, kSurfaceColoursSuffix);
   if (!outline || !writeGiftiOutline(*outline, path)) {
-    ktLogText("Export Color Label Table to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ColorExportFailed));
     return false;
   }
   ktLogText(formatText("Exported Color Label Table to GIfTI format, name:\n %s", path.c_str()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/plugin_version.h"
 #include "core/surface_metadata.h"
@@ -132,7 +133,7 @@ bool exportSurfaceToGifti(const std::string& path, bool fromFile, bool doBinaryE
   if (!exportedStructure(choices.structure, surface.FileName, structure)) return false;
   const std::optional<GiftiOutline> outline = surfaceOutline(surface, encoding, structure);
   if (!outline) {
-    ktLogText("Export to GIfTI format did not succeed.");
+    ktLogText(failureFormat(Failure::ExportFailed));
     return false;
   }
   bool result = true;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/triangle_indices.h"
@@ -14,7 +15,7 @@ namespace {
 // array its counts call for must be there.
 std::string hostSurfaceProblem(const HostSRF& record) {
   if (record.nrOfVertices < 0 || record.nrOfTriangles < 0) {
-    return formatText("The current surface has %d vertices and %d triangles.", record.nrOfVertices,
+    return formatText(failureFormat(Failure::HostSurfaceCounts), record.nrOfVertices,
                       record.nrOfTriangles);
   }
   const char* missing = nullptr;
@@ -31,7 +32,7 @@ std::string hostSurfaceProblem(const HostSRF& record) {
   if (missing == nullptr && record.nrOfTriangles > 0 && record.triangles == nullptr) {
     missing = "triangles";
   }
-  if (missing != nullptr) return formatText("The current surface comes without its %s.", missing);
+  if (missing != nullptr) return formatText(failureFormat(Failure::HostSurfaceIncomplete), missing);
   return std::string();
 }
 
@@ -41,8 +42,8 @@ std::string invalidTriangleText(const SRFFile& model, const char* whose) {
   const std::optional<size_t> at =
       firstInvalidVertexIndex(model.Triangles.data(), model.Triangles.size(), model.NrOfVertices);
   if (!at) return std::string();
-  return formatText("Triangle %zu names vertex %d, but %s has %d vertices.", *at / 3,
-                    model.Triangles[*at], whose, model.NrOfVertices);
+  return formatText(failureFormat(Failure::TriangleBeyondVertices), *at / 3, model.Triangles[*at],
+                    whose, model.NrOfVertices);
 }
 
 SRFFile srfFileFromHost(const HostSRF& record) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
@@ -96,7 +97,7 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
   SurfaceArrays arrays;
   std::string problem;
   if (!readSurfaceArrays(image, arrays, problem)) {
-    ktLogText(formatText("GIFTI surface not imported: %s", problem.c_str()));
+    ktLogText(formatText(failureFormat(Failure::SurfaceNotImported), problem.c_str()));
     return false;
   }
   ktLogText(formatText("nr of vertices: %i", arrays.vertexCount));
@@ -113,7 +114,7 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
   const bool written = writeSRFFile(model);
   if (printToLogtab) reportSRFHeader(model, false, true);
   if (!written) {
-    ktLogText(formatText("SRF file not saved:\n%s", model.FileName.c_str()));
+    ktLogText(formatText(failureFormat(Failure::FileNotSaved), "SRF", model.FileName.c_str()));
     return false;
   }
   ktLogText(formatText("SRF saved as:\n%s", model.FileName.c_str()));

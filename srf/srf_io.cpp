@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/failure_texts.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
@@ -16,7 +17,7 @@ bool readSRFFile(const std::string& path, SRFFile& model) {
     case SRFReadStatus::Ok:
       return true;
     case SRFReadStatus::UnsupportedVersion:
-      ktMessageBox("SRF file version is not supported");
+      ktMessageBox(failureFormat(Failure::SurfaceVersionNotSupported));
       return false;
     case SRFReadStatus::InvalidTriangle:
       ktLogText(invalidTriangleText(model, "the surface"));
@@ -24,7 +25,7 @@ bool readSRFFile(const std::string& path, SRFFile& model) {
     case SRFReadStatus::Unreadable:
       break;
   }
-  ktLogText(formatText("Error while reading surface file %s.", path.c_str()));
+  ktLogText(formatText(failureFormat(Failure::SurfaceFileUnreadable), path.c_str()));
   return false;
 }
 
@@ -50,7 +51,7 @@ SRFFile obtainSRFFile(const std::string& path, bool fromFile) {
   if (!obtained) {
     model.Version = kSRFNotObtained;
     model.NotObtained = true;
-    ktLogText("Reading of surface file did not succeed.");
+    ktLogText(failureFormat(Failure::SurfaceNotRead));
   }
   return model;
 }

@@ -1,5 +1,6 @@
 #include "srf/srf_report.h"
 
+#include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "hostapi/report_output.h"
 #include "srf/srf_io.h"
@@ -30,7 +31,7 @@ std::string composeSRFHeader(const SRFFile& m) {
 bool reportSRFHeader(const SRFFile& model, bool toFile, bool toLog) {
   // The surface report keeps the host platform's text line ends in its file.
   return deliverReport(composeSRFHeader(model), model.FileName, toFile, toLog, LineEnds::CRLF,
-                       "Error while printing SRF header data to ascii");
+                       formatText(failureFormat(Failure::ReportNotWritten), "SRF"));
 }
 
 bool printSRFHeader(const std::string& path, bool fromFile, bool toFile, bool toLog) {

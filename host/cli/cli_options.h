@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,7 +50,7 @@ struct Options {
   bool workbench = false;        // the form Workbench opens as it is
   // print and export
   bool current = false;
-  std::string currentType;  // srf, mtc, smp or poi
+  std::string currentType;  // a host format's --type word
   // import and view
   std::string colorsFile;
   // view: the page to write; empty: one in a new temporary folder
@@ -66,9 +67,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> assignments;
   std::vector<std::string> fileAnswers;
   std::vector<float> floatAnswers;
-  // host documents
-  std::string surfaceFile;
-  std::string mtcFile, smpFile, poiFile;
+  // host documents, by FileTypeId, each opened by its kind's row (host_kinds.h)
+  std::map<int, std::string> documents;
 };
 
 Options parseCommandLine(int argc, char** argv);

@@ -1,5 +1,11 @@
 #include "host/cli/command_help.h"
 
+#include <cstring>
+#include <utility>
+
+#include "core/file_kinds.h"
+#include "host/cli/option_table.h"
+
 namespace varnel_cli {
 namespace {
 
@@ -13,8 +19,8 @@ runs).
 
 const char* const kCommandList = R"(
 Commands (varnel COMMAND --help shows one):
-  print FILE...         report the header of each .gii, .srf, .mtc, .smp or .poi file
-  export FILE...        export each .srf, .mtc, .smp or .poi file to GIFTI
+  print FILE...         report the header of each {ALL EXTENSIONS} file
+  export FILE...        export each {HOST EXTENSIONS} file to GIFTI
   import FILE.gii...    import each GIFTI file into the host format its arrays hold
   show FILE...          show every field of each file, and a summary of its values
   view FILE...          draw a surface with its maps, time courses and patches in
@@ -23,57 +29,20 @@ Commands (varnel COMMAND --help shows one):
   exec NAME=VALUE...    run the plug-in once with exactly these host parameters
 )";
 
-const char* const kCurrentOptions =
-    R"(  --current             report or export the host's current object instead of a FILE
-  --type srf|mtc|smp|poi  the object --current names
-)";
-
-const char* const kOutputOptions =
-    R"(  --output-dir DIR      write the outputs into DIR (made when missing) instead
-                        of beside each FILE
-  --written LIST        write LIST, one JSON line per FILE: "input", "status"
-                        ("ok" or "failed"), "reason" of a failure, and
-                        "written", the files its run made
-  --manifest FILE.tsv   take the FILEs from the rows of a tab-separated table, each
-                        with partners of its own: its first line names the
-                        columns input, surface, mesh, colors and df (the last
-                        three for import); an empty cell gives none, a bad row
-                        fails with a line naming it
-  --jobs N, -j N        run up to N FILEs at once, each in a worker process of
-                        its own (0: one per processor varnel may use); the log
-                        of each FILE stays whole and in the order given
-)";
-
-const char* const kHostDocuments = R"(
-Host documents (any command):
-  --surface FILE.srf    open a surface as the host's current surface
-  --mtc FILE.mtc        link a time course to it
-  --smp FILE.smp        load surface maps onto it
-  --poi FILE.poi        load patches of interest onto it
-)";
-
-const char* const kGlobalOptions = R"(
-Global options (before or after COMMAND):
-  --plugin PATH         the plug-in library (default: $VARNEL_PLUGIN, else the one
-                        beside this command, else the one in the installed
-                        plug-ins folder)
-  --host-version X.Y.Z  the version the host reports (default 2.4.0)
-  --quiet               keep the host log off standard output
-  --version             show varnel's version and the plug-in it loads
-  --help                show this text; after COMMAND, that command's help
-)";
-
 const char* const kFilesAndStatus = R"(
 Each FILE must exist and be of a kind the command takes, as the host's file
 dialog would hand it out; "--" ends the options, so a FILE may begin with "-".
+A value may also follow its option as --jobs=4, or -j4 for a short one.
 Each FILE is run on its own and a failure never stops the others: a FILE that
 fails is named on standard error with its reason, "varnel: FILE: TEXT" (with
 --quiet too), and with more than one FILE a last line there counts the files
 done and failed.
 Exit status: 0 when every run of the plug-in succeeded, 1 when one failed,
 2 for a usage error or a plug-in that cannot be loaded or initialised.
-Stopped by Ctrl-C or a signal, varnel leaves no unfinished file
-behind. On a terminal, a run that lasts shows the file it writes on standard
+Stopped by Ctrl-C or a signal, varnel leaves no unfinished file behind, and
+still writes the --written list (a FILE not finished is "interrupted" or
+"not started") and the count. On a terminal, a run that lasts shows the file
+it writes on standard
 error.
 )";
 
@@ -82,70 +51,56 @@ struct CommandText {
   const char* name;
   const char* usage;
   const char* about;
-  const char* options;  // the command's own
-  bool current;         // takes --current and --type
-  bool output;          // takes --output-dir
+  const char* examples;  // each a command line with what it does
 };
 
 const CommandText kCommands[] = {
     {Command::Print, "print",
      R"(usage: varnel [GLOBAL OPTION...] print [OPTION...] [--] FILE...
-       varnel [GLOBAL OPTION...] print [OPTION...] --current --type srf|mtc|smp|poi
+       varnel [GLOBAL OPTION...] print [OPTION...] --current --type {TYPES}
 )",
      R"(
-Reports the header of each FILE in the log: a GIFTI file (.gii), a surface
-(.srf), a mesh time course (.mtc), surface maps (.smp) or patches (.poi).
+Reports the header of each FILE in the log: a GIFTI file (.gii) or a file of
+a host format ({HOST EXTENSIONS}).
 )",
-     R"(  --to-file             also write the report beside the file, as NAME_info.txt
-  --no-log              do not write the report to the log (needs --to-file)
-)",
-     true, true},
+     R"(  varnel print S1_LH.srf
+      the surface's header report, in the log
+  varnel print --to-file --no-log --output-dir reports maps/*.smp
+      each report only as reports/NAME_info.txt
+  varnel print --current --type srf --surface S1_LH.srf
+      the report of the host's current surface
+)"},
     {Command::Export, "export",
      R"(usage: varnel [GLOBAL OPTION...] export [OPTION...] [--] FILE...
-       varnel [GLOBAL OPTION...] export [OPTION...] --current --type srf|mtc|smp|poi
+       varnel [GLOBAL OPTION...] export [OPTION...] --current --type {TYPES}
 )",
      R"(
-Exports each FILE to GIFTI, named after it: NAME.srf to NAME.surf.gii, .mtc to
-.time.gii, .smp to .func.gii, .poi to .label.gii.
+Exports each FILE to GIFTI, named after it:
+  {EXPORT NAMES}.
 )",
-     R"(  --colors, --colours   also export a surface's colours as NAME.label.gii
-  --binary              ask for binary encoding (the plug-in writes ASCII all the same)
-  --encoding ascii|base64|gzip
-                        the encoding of the values, also named ASCII,
-                        Base64Binary or GZipBase64Binary (default ascii); a
-                        surface's colours keep Base64Binary
-  --structure NAME|auto write NAME (CortexLeft, CortexRight, Cerebellum, ... as
-                        Workbench names them) as every output's anatomical
-                        structure; auto: the one each FILE's name marks (_LH,
-                        _RH, hemi-L, hemi-R, lh., rh.), a FILE without one named
-                        on standard error and exported without
-  --dense-labels        write patches as one label per vertex of their mesh,
-                        key 0 for vertices in no patch, as label tools take them
-  --workbench           the form Workbench opens as it is: --structure auto (or
-                        the NAME given), --dense-labels, --encoding gzip (or
-                        the one given), and time courses as NAME.func.gii
-)",
-     true, true},
+     R"(  varnel export --colors S1_LH.srf
+      S1_LH.surf.gii, and its colours as S1_LH.label.gii
+  varnel -j 0 export --output-dir out --written out/list.jsonl data/*/*.mtc
+      every time course at once into out, with a JSON line per file
+  varnel export --current --type smp --surface S1_LH.srf --smp maps.smp
+      the maps loaded onto the host's current surface
+)"},
     {Command::Import, "import",
      R"(usage: varnel [GLOBAL OPTION...] import [OPTION...] [--] FILE.gii...
 )",
      R"(
-Imports each GIFTI file; the intents of its arrays decide what it becomes: a
-point set a surface (NAME.srf), time series a time course of the current
-surface (NAME.mtc), statistics surface maps (NAME.smp), labels patches of
-interest (NAME.poi). NAME is the file's name without its last extension.
+Imports each GIFTI file into the host format that the intents of its arrays
+call for: a point set becomes a surface, what sits on a surface goes onto the
+current one. The result is named NAME plus one of {HOST EXTENSIONS},
+NAME being the file's name without its last extension.
 )",
-     R"(  --colors FILE.gii     take the surface's colours from this file (also --colours)
-  --reverse-winding     reverse the winding of every triangle
-  --report              log the header report of what was made
-  --open                let the host open, link or load the result
-  --df N                an answer to the degrees-of-freedom questions (repeatable;
-                        each FILE gets the same answers, in order); with none
-                        left the question is asked on the terminal, or
-                        cancelled when standard input is not one
-  --mesh FILE.srf       the surface a patch import asks for
-)",
-     false, true},
+     R"(  varnel import --report S1_LH.surf.gii
+      the surface as S1_LH.surf.srf, its report in the log
+  varnel import --surface S1_LH.srf run1.time.gii
+      a time course onto the surface it belongs to
+  varnel import --df 12 --df 3 --output-dir out maps.func.gii
+      maps whose degrees of freedom the file does not hold
+)"},
     {Command::Show, "show",
      R"(usage: varnel [GLOBAL OPTION...] show [--json] [--] FILE...
 )",
@@ -158,10 +113,11 @@ or patch are summed up by count, minimum, maximum, mean and the count of
 values that are no finite number. Nothing is refused for what it holds: an
 intent varnel does not import is shown as it is read.
 )",
-     R"(  --json                the fields as JSON, for scripts: a list with one object per
-                        file, its keys the formats' own field names
-)",
-     false, false},
+     R"(  varnel show maps.smp
+      every map's type, name, degrees of freedom and value range
+  varnel show --json S1_LH.surf.gii
+      the arrays, metadata and label table as JSON
+)"},
     {Command::View, "view",
      R"(usage: varnel [GLOBAL OPTION...] view [OPTION...] [--] SURFACE [FILE...]
 )",
@@ -177,11 +133,11 @@ no page is written. Of a time course or maps file the page holds at most
 keeps its first volumes or maps and says so on standard error and in the
 page. The page's path goes to standard output.
 )",
-     R"(  --output PAGE.html    write the page here (also -o); without it the page goes
-                        into a new temporary folder and, on a desktop, opens
-  --colors FILE.gii     colour the surface from this label table (also --colours)
-)",
-     false, false},
+     R"(  varnel view S1_LH.srf S1_LH_maps.smp S1_LH_patches.poi
+      the surface with its maps and patches, in a page that opens
+  varnel view -o page.html S1_LH.surf.gii S1_LH_run1.time.gii
+      a GIFTI surface and its time course, as page.html
+)"},
     {Command::Info, "info",
      R"(usage: varnel [GLOBAL OPTION...] info
 )",
@@ -189,7 +145,9 @@ page. The page's path goes to standard output.
 Prints the plug-in's name, version, author, help file, GUI script and
 description, as the host reads them.
 )",
-     "", false, false},
+     R"(  varnel --plugin build/libVarnel.so info
+      the texts of another plug-in library
+)"},
     {Command::Exec, "exec",
      R"(usage: varnel [GLOBAL OPTION...] exec [OPTION...] [--] NAME=VALUE...
 )",
@@ -197,18 +155,51 @@ description, as the host reads them.
 Sets exactly these host parameters (an integer when the value is one, else
 text) and runs the plug-in once, as the host's GUI script would.
 )",
-     R"(  --answer PATH         the next file-dialog answer (repeatable; none left: cancelled)
-  --float N             the next number-input answer (repeatable; none left: cancelled)
-)",
-     false, false},
+     R"(  varnel exec Command=Print FileTypeId=2 PrintToLog=1 --answer S1_LH.srf
+      the host parameters of a surface report, its dialog answered
+)"},
 };
 
-std::string optionsOf(const CommandText& c) {
-  std::string text = c.options;
-  if (c.current) text += kCurrentOptions;
-  if (c.output) text += kOutputOptions;
+// The kinds named in the texts, from their rows: {TYPES} the --type words,
+// {HOST EXTENSIONS} and {ALL EXTENSIONS} their extensions (GIFTI's too), and
+// {EXPORT NAMES} what an export names each kind's file.
+std::string withKinds(std::string text) {
+  std::string exports;
+  for (const varnel::FileKindNames* kind = varnel::fileKindsBegin() + 1;
+       kind != varnel::fileKindsEnd(); ++kind) {
+    exports += std::string(exports.empty() ? "NAME" : ", ") + kind->extension + " to " +
+               (exports.empty() ? "NAME" : "") + kind->giftiSuffix;
+  }
+  const std::pair<const char*, std::string> words[] = {
+      {"{TYPES}", varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|")},
+      {"{HOST EXTENSIONS}",
+       varnel::joinedKindNames(&varnel::FileKindNames::extension, false, ", ", " or ")},
+      {"{ALL EXTENSIONS}",
+       varnel::joinedKindNames(&varnel::FileKindNames::extension, true, ", ", " or ")},
+      {"{EXPORT NAMES}", exports},
+  };
+  for (const auto& [word, value] : words) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+      text.replace(at, std::strlen(word), value);
+  }
   return text;
 }
+
+// The options `varnel COMMAND --help` lists under "Options:".
+std::string optionsOf(const CommandText& c) {
+  const unsigned bit = commandBit(c.command);
+  return optionHelp(OptionGroup::Own, bit) + optionHelp(OptionGroup::Current, bit) +
+         optionHelp(OptionGroup::Output, bit);
+}
+
+std::string sharedOptions() {
+  const unsigned any = ~0u;
+  return "\nHost documents (any command):\n" + optionHelp(OptionGroup::HostDocument, any) +
+         "\nGlobal options (before or after COMMAND):\n" + optionHelp(OptionGroup::Global, any);
+}
+
+// The last section, before the manual's line.
+std::string examplesOf(const CommandText& c) { return std::string("\nExamples:\n") + c.examples; }
 
 std::string manualLine(const std::string& manual) {
   return "\nThe manual, from tasks step by step to every message: " + manual + "\n";
@@ -222,22 +213,25 @@ std::string helpText(Command command, const std::string& manual) {
     std::string text = std::string(c.usage) + c.about;
     const std::string options = optionsOf(c);
     if (!options.empty()) text += "\nOptions:\n" + options;
-    text += kHostDocuments;
-    text += kGlobalOptions;
+    text += sharedOptions();
     if (command != Command::Info) text += kFilesAndStatus;
-    return text + manualLine(manual);
+    return withKinds(text + examplesOf(c)) + manualLine(manual);
   }
   std::string text =
       std::string("usage: varnel [GLOBAL OPTION...] COMMAND [OPTION...] [--] [FILE...]\n\n") +
       kIntro + kCommandList;
+  std::string examples = "\nExamples:\n";
   for (const CommandText& c : kCommands) {
     const std::string options = optionsOf(c);
     if (!options.empty()) text += std::string("\n") + c.name + " options:\n" + options;
+    // The first example of each command.
+    const std::string own = c.examples;
+    const size_t second = own.find("\n  varnel", own.find('\n') + 1);
+    examples += second == std::string::npos ? own : own.substr(0, second + 1);
   }
-  text += kHostDocuments;
-  text += kGlobalOptions;
+  text += sharedOptions();
   text += kFilesAndStatus;
-  return text + manualLine(manual);
+  return withKinds(text + examples) + manualLine(manual);
 }
 
 }  // namespace varnel_cli

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -14,19 +13,21 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 
 #include "core/anatomical_structures.h"
 #include "core/file_kinds.h"
 #include "core/text_format.h"
+#include "core/varnel_parameters.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_read.h"
+#include "host/cli/batch_executor.h"
+#include "host/cli/batch_report.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/failure_reasons.h"
-#include "host/cli/file_outcomes.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/cli/host_output.h"
 #include "host/cli/interrupt_cleanup.h"
 #include "host/cli/manifest.h"
@@ -34,6 +35,7 @@
 #include "host/cli/parallel_batch.h"
 #include "host/cli/planned_outputs.h"
 #include "host/cli/progress_line.h"
+#include "host/cli/run_planner.h"
 #include "host/cli/written_files.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_srf.h"
@@ -75,10 +77,10 @@ int currentFileTypeId(const std::string& type) {
 }
 
 void openHostDocuments(const Options& o) {
-  if (!o.surfaceFile.empty()) openSurfaceDocument(o.surfaceFile);
-  if (!o.mtcFile.empty()) openTimeCourseDocument(o.mtcFile);
-  if (!o.smpFile.empty()) openMapsDocument(o.smpFile);
-  if (!o.poiFile.empty()) openPatchesDocument(o.poiFile);
+  for (const HostKindRow* row : hostKindRows()) {
+    auto document = o.documents.find(row->fileTypeId);
+    if (document != o.documents.end()) row->openDocument(document->second);
+  }
 }
 
 // The distinct intents of a GIFTI file's arrays, by name, in file order; an
@@ -176,6 +178,7 @@ class Session {
     ardanis::setStringParameter("Command", command);
     ardanis::setIntParameter("FileTypeId", fileTypeId);
     ardanis::setIntParameter("UseCurrentFile", o_.current ? 1 : 0);
+    ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
   }
 
   void setPrintParameters(int fileTypeId) {
@@ -220,42 +223,34 @@ class Session {
   // One run of the plug-in on its own; a failure is named like a file's.
   // Its outputs are named after `document` when there is one.
   int runOnce(const std::string& what, const std::string& document) {
-    FileOutcomes outcomes("done");
+    RunOutcome outcome;
+    outcome.record.input = document.empty() ? what : document;
+    BatchReport report("done", o_.writtenFile, {outcome.record.input},
+                       ProgressLine::wanted(o_.quiet));
     std::optional<OutputWatch> watch;
     if (!document.empty()) watch.emplace(document, "");
-    FileRecord record;
-    record.input = document.empty() ? what : document;
     takeRunTexts();
-    ProgressLine progress(ProgressLine::wanted(o_.quiet));
-    progress.startRun(what, 1, 1);
-    record.ok = execute();
-    progress.endRun();
-    if (watch) record.written = watch->written();
-    if (record.ok) {
-      outcomes.succeeded();
-    } else {
-      record.reason = mostSpecificReason(takeRunTexts());
-      outcomes.failed(what, record.reason);
-      if (record.reason.empty()) record.reason = "failed";
+    report.started(0);
+    report.progress().startRun(what, 1, 1);
+    outcome.record.ok = execute();
+    report.progress().endRun();
+    if (watch) outcome.record.written = watch->written();
+    if (!outcome.record.ok) {
+      outcome.record.reason = mostSpecificReason(takeRunTexts());
+      outcome.hint = writeFailureHint();
     }
-    const int status = outcomes.finish();
-    return writeRecords({recordLine(record)}) ? status : 1;
+    // Its failure is named as the run, not as the document.
+    RunOutcome told = outcome;
+    told.record.input = what;
+    showOutcome(told);
+    report.reported(0, outcome.record.ok, recordLine(withReason(outcome.record)));
+    return report.finish();
   }
 
   // The file the host's current object of --type came from.
   std::string currentDocument() const {
-    switch (currentFileTypeId(o_.currentType)) {
-      case varnel::kSRFFileType:
-        return o_.surfaceFile;
-      case varnel::kMTCFileType:
-        return o_.mtcFile;
-      case varnel::kSMPFileType:
-        return o_.smpFile;
-      case varnel::kPOIFileType:
-        return o_.poiFile;
-      default:
-        return "";
-    }
+    auto document = o_.documents.find(currentFileTypeId(o_.currentType));
+    return document != o_.documents.end() ? document->second : "";
   }
 
   int runCurrent(void (Session::*setParameters)(int)) {
@@ -321,56 +316,38 @@ class Session {
   }
 
   // Before the first run: the kind of every FILE, its outputs, and why one is
-  // not run (the host would not take it, or it would write what another writes).
-  struct PlannedRun {
-    int type = 0;
-    std::string writeFolder;  // where its outputs go; empty when it is refused
-    std::vector<std::string> outputs;
-    std::string refusal;  // said as it is
-    std::string failure;  // said as the FILE's failure
-  };
+  // not run.
   std::vector<PlannedRun> plan(const FileRun& how, const OutputFolder* folder) const {
-    std::vector<PlannedRun> runs(o_.files.size());
-    OutputClaims claims;
-    for (size_t i = 0; i < o_.files.size(); ++i) {
-      const std::string& file = o_.files[i];
-      PlannedRun& run = runs[i];
-      run.refusal = rowProblem(i);
-      if (!run.refusal.empty()) continue;
-      run.type = how.check(file, run.refusal);
-      if (!run.refusal.empty()) {
-        if (manifest_ != nullptr) run.refusal = manifest_->rowName(*rowOf(i)) + ": " + run.refusal;
-        continue;
-      }
-      const std::string outputFolder = folder != nullptr ? folder->given() : "";
-      run.writeFolder =
-          outputFolder.empty() ? std::filesystem::path(file).parent_path().string() : outputFolder;
-      run.outputs = plannedOutputs(o_, run.type, file, outputFolder);
-      for (const std::string& output : run.outputs) {
-        run.failure = outputNameProblem(output);
-        if (!run.failure.empty()) break;
-      }
-      if (run.failure.empty()) run.failure = claims.claim(file, run.outputs);
+    const std::string outputFolder = folder != nullptr ? folder->given() : "";
+    PlanningFacts facts;
+    facts.kindOf = how.check;
+    facts.outputsOf = [this, &outputFolder](int type, const std::string& input) {
+      return plannedOutputs(o_, type, input, outputFolder);
+    };
+    facts.nameProblem = outputNameProblem;
+    if (manifest_ != nullptr) {
+      facts.rowProblem = [this](size_t index) { return rowProblem(index); };
+      facts.rowName = [this](size_t index) { return manifest_->rowName(*rowOf(index)); };
     }
-    return runs;
+    return planRuns(o_.files, outputFolder, facts);
   }
 
-  // One FILE of a batch, the `index`th, its failure line shown through `outcomes`.
-  FileRecord runFile(const FileRun& how, size_t index, const PlannedRun& run, OutputFolder* folder,
-                     FileOutcomes& outcomes, ProgressLine& progress) {
+  // One FILE of a batch, the `index`th, as planned.
+  RunOutcome runFile(const FileRun& how, size_t index, const PlannedRun& run, OutputFolder* folder,
+                     ProgressLine& progress) {
     const std::string& file = o_.files[index];
-    FileRecord record;
+    RunOutcome outcome;
+    FileRecord& record = outcome.record;
     record.input = file;
     auto refuse = [&](const std::string& problem) {
-      outcomes.refused(problem);
+      outcome.refused = true;
       record.reason = problem;
-      return record;
+      return outcome;
     };
     if (!run.refusal.empty()) return refuse(run.refusal);
     if (!run.failure.empty()) {
-      outcomes.failed(file, run.failure);
       record.reason = run.failure;
-      return record;
+      return outcome;
     }
     std::string problem;
     std::vector<std::string> dialogPaths = {file};
@@ -396,6 +373,7 @@ class Session {
       shown.push_back({outputFolder, folder->given(), false, true});
     setShownPaths(shown);
     questionWithoutTerminal_ = false;
+    runningFile_ = file;
     runIndex_ = index;
     how.prepare(run.type, handover.paths);
     if (!outputFolder.empty())
@@ -408,23 +386,21 @@ class Session {
     }
     progress.endRun();
     const std::vector<std::string> texts = takeRunTexts();
+    const std::string writeFailure = ok ? std::string() : writeFailureHint();
     setCurrentFile("");
     setShownPaths({});
     record.written = watch.written();
     record.ok = ok;
     if (ok) {
-      outcomes.succeeded();
       if (how.after) how.after();
     } else {
-      const std::string reason = mostSpecificReason(texts);
-      outcomes.failed(file, reason, hintFor(reason, file));
-      record.reason = reason.empty() ? "failed" : reason;
+      record.reason = mostSpecificReason(texts);
+      outcome.hint = !writeFailure.empty() ? writeFailure : hintFor(record.reason, file);
     }
-    return record;
+    return outcome;
   }
 
   int runFiles(const FileRun& how) {
-    FileOutcomes outcomes(how.doneWord);
     std::optional<OutputFolder> folder;
     if (!o_.outputDir.empty()) folder.emplace(o_.outputDir);
     OutputFolder* inFolder = folder ? &*folder : nullptr;
@@ -433,84 +409,32 @@ class Session {
     // collisions are caught, waits for every skim before anything is written.
     if (workers > 1 && o_.command == Command::Import) skimGiftiInputs(o_.files, workers);
     const std::vector<PlannedRun> runs = plan(how, inFolder);
-    std::vector<std::string> records;
-    ProgressLine progress(ProgressLine::wanted(o_.quiet));
+    BatchReport report(how.doneWord, o_.writtenFile, o_.files, ProgressLine::wanted(o_.quiet));
+    const RunInput runInput = [&](size_t index, ProgressLine& progress) {
+      return runFile(how, index, runs[index], inFolder, progress);
+    };
     if (workers > 1) {
-      runInWorkers(how, runs, inFolder, workers, outcomes, progress, records);
+      ForkedExecutor(workers, runs, [this] {
+        inWorker_ = true;
+      }).runAll(o_.files, runInput, report);
     } else {
-      for (size_t i = 0; i < o_.files.size(); ++i) {
-        records.push_back(recordLine(runFile(how, i, runs[i], inFolder, outcomes, progress)));
-      }
+      SequentialExecutor().runAll(o_.files, runInput, report);
     }
-    const int status = outcomes.finish();
-    return writeRecords(records) ? status : 1;
+    return report.finish();
   }
 
-  // Each FILE in a worker process of its own, which runs it as above; the
-  // parent knows beforehand what each run takes hold of.
-  void runInWorkers(const FileRun& how, const std::vector<PlannedRun>& runs, OutputFolder* folder,
-                    size_t workers, FileOutcomes& outcomes, ProgressLine& progress,
-                    std::vector<std::string>& records) {
-    const size_t count = o_.files.size();
-    ParallelBatch batch;
-    batch.workers = workers;
-    batch.files = count;
-    batch.plan = [&](size_t index) {
-      const PlannedRun& run = runs[index];
-      BatchFile planned;
-      if (!run.refusal.empty()) return planned;
-      std::error_code error;
-      planned.writeFolder =
-          std::filesystem::absolute(run.writeFolder.empty() ? "." : run.writeFolder, error)
-              .lexically_normal()
-              .string();
-      if (!run.failure.empty()) return planned;
-      for (const std::string& output : run.outputs) {
-        planned.holds.push_back(
-            std::filesystem::absolute(output, error).lexically_normal().string());
-      }
-      return planned;
-    };
-    batch.startWorker = [] {
-      // The parent's progress line stays the parent's.
-      setBeforeOutput(nullptr);
-      startWorkerRunFiles();
-    };
-    batch.run = [&](size_t index) {
-      inWorker_ = true;
-      FileOutcomes own(how.doneWord);
-      ProgressLine none(false);
-      const FileRecord record = runFile(how, index, runs[index], folder, own, none);
-      finishRunFiles();
-      return std::make_pair(record.ok, recordLine(record));
-    };
-    batch.finished = [&](size_t index, const WorkerReport& report) {
-      if (report.reported) {
-        outcomes.counted(report.ok);
-        records.push_back(report.record);
-        return;
-      }
-      FileRecord record;
-      record.input = o_.files[index];
-      record.reason = "its worker process " + report.ending;
-      outcomes.failed(record.input, record.reason);
-      records.push_back(recordLine(record));
-    };
-    batch.beforeShow = [&] { progress.endRun(); };
-    batch.beforeFork = [&] { progress.pause(); };
-    batch.afterFork = [&] { progress.resume(); };
-    batch.awaiting = [&](size_t index) { progress.continueRun(o_.files[index], index + 1, count); };
-    progress.startRun(o_.files[0], 1, count);
-    runParallelBatch(batch);
-    progress.endRun();
+  // A failed record names its reason, "failed" when the run gave none.
+  static FileRecord withReason(FileRecord record) {
+    if (!record.ok && record.reason.empty()) record.reason = "failed";
+    return record;
   }
 
-  bool writeRecords(const std::vector<std::string>& records) const {
-    if (o_.writtenFile.empty()) return true;
-    if (writeRecordLines(o_.writtenFile, records)) return true;
-    std::cerr << "varnel: the list of written files could not be written to " << o_.writtenFile
-              << '\n';
-    return false;
+  // What the system said of the write that failed, when the plug-in was asked.
+  static std::string writeFailureHint() {
+    const std::string why = ardanis::stringParameter(varnel::kWriteFailureReasonParameter);
+    if (why.empty()) return "";
+    const std::string target = ardanis::stringParameter(varnel::kWriteFailureTargetParameter);
+    return shownText(target) + " could not be written: " + why;
   }
 
   std::string hintFor(const std::string& reason, const std::string& file) const {
@@ -521,6 +445,14 @@ class Session {
     facts.file = file;
     if (hintNamesIntents(reason)) facts.intents = intentNames(file);
     return reasonHint(reason, facts);
+  }
+
+  // The plug-in's question with the file and the map it is for.
+  std::string questionAbout(const std::string& prompt) const {
+    const std::string map = ardanis::stringParameter(varnel::kQuestionedMapParameter);
+    std::string about = runningFile_;
+    if (!map.empty()) about += (about.empty() ? "" : ", ") + map;
+    return about.empty() ? prompt : about + ": " + prompt;
   }
 
   // Every file gets the same --df answers, from the first; with none left the
@@ -535,7 +467,7 @@ class Session {
             answers->pop_front();
             return value;
           }
-          if (terminal_ && !inWorker_) return askOnTerminal(prompt);
+          if (terminal_ && !inWorker_) return askOnTerminal(questionAbout(prompt));
           questionWithoutTerminal_ = true;
           return std::nullopt;
         });
@@ -558,6 +490,8 @@ class Session {
                        ardanis::setIntParameter("ReverseWinding", o_.reverseWinding ? 1 : 0);
                        ardanis::setIntParameter("AddColorsFile",
                                                 colorsFileOf(runIndex_).empty() ? 0 : 1);
+                       ardanis::setIntParameter(varnel::kNameWriteFailureParameter, 1);
+                       ardanis::setIntParameter(varnel::kNameQuestionedMapParameter, 1);
                        for (const std::string& answer : answers) ardanis::queueFileAnswer(answer);
                        answerQuestionsOfOneFile(runIndex_);
                      },
@@ -606,6 +540,7 @@ class Session {
   // The FILE a run is prepared for.
   size_t runIndex_ = 0;
   bool questionWithoutTerminal_ = false;
+  std::string runningFile_;  // the FILE whose run asks
 };
 
 }  // namespace

@@ -2,19 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "core/failure_texts.h"
+
 namespace varnel_cli {
 
-// How much a text of the plug-in says about why a run failed. A failed run
-// logs its cause first and then the lines that close every failure of its
-// kind; the failure line on standard error takes the cause.
-enum class ReasonRank {
-  None = 0,      // not a failure text: progress, reports, results
-  Closing = 1,   // "Reading of surface file did not succeed."
-  Reading = 2,   // "Error while reading surface file NAME."
-  Specific = 3,  // "Triangle 0 names vertex 9999, but the surface has 642 vertices."
-};
+using varnel::ReasonRank;
 
-// The rank of one text of the plug-in, on one line (line ends as blanks).
+// The rank of one text of the plug-in, on one line (line ends as blanks):
+// that of the failure text it is, or None.
 ReasonRank reasonRank(const std::string& text);
 
 // The reason of a failed run from its texts, in order: the first of the

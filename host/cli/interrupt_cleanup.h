@@ -1,22 +1,20 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
-#include <string>
+
+#include "host/cli/folder_locks.h"
+#include "host/cli/temporary_files.h"
 
 namespace varnel_cli {
 
 // What a run leaves behind when it is interrupted: the plug-in's temporary
-// files. Each is entered before it is made; on SIGINT, SIGTERM or SIGHUP (Ctrl-C, Ctrl-Break or a
-// closed console on Windows) they are removed and the process ends by the same signal, as other
-// programs do. A run killed outright leaves them; a later run removes them once it can prove that
-// run gone: their names carry this machine and process, and the run holds a lock in each folder it
-// writes in.
+// files, entered in a list before each is made (temporary_files.h), and the
+// run's locks (folder_locks.h); interrupt_signals.h removes them on a signal.
+// A run killed outright leaves them; a later run removes them once it can
+// prove that run gone: their names carry this machine and process, and the
+// run holds a lock in each folder it writes in.
 
-// Starts keeping this process's files: the list the plug-in enters its
-// temporary files in (named to it by environment) and the signal handlers.
-// The list is ".varnel-HOST-PID.files" in the system's temporary folder,
-// unless the environment names one already: then a parent that runs varnel
-// keeps it, and finds there what a child it killed left.
+// Starts keeping this process's files: the list of temporary files, with
+// this run's lock in the system's temporary folder, and the signal handlers.
 void startRunFiles();
 // Removes this process's temporary files, list and locks; at exit.
 void finishRunFiles();
@@ -29,14 +27,5 @@ void startWorkerRunFiles();
 // Removes what the ended worker process `pid` left: its temporary files in
 // the list, and its files in the folders this run holds and in `folder`.
 void removeLeftoversOf(long pid, const std::filesystem::path& folder);
-
-// Takes this run's lock in a folder before it writes there, once per folder,
-// and removes what gone runs of this machine left in it. False when no lock
-// can be made there; the run goes on all the same.
-bool claimFolder(const std::filesystem::path& folder);
-
-// The file the plug-in is writing now (its final name, as the plug-in gave
-// it) and the bytes written so far; false when it writes none.
-bool currentWrite(std::string& target, uint64_t& bytes);
 
 }  // namespace varnel_cli

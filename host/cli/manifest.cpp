@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_kinds.h"
+
 namespace fs = std::filesystem;
 
 namespace varnel_cli {
@@ -63,7 +65,7 @@ std::string fromManifest(const fs::path& folder, const std::string& cell) {
 // The command-line option that a column stands for, when it is given there too.
 bool givenOnCommandLine(const Options& o, const std::string& column) {
   if (column == "input") return !o.files.empty();
-  if (column == "surface") return !o.surfaceFile.empty();
+  if (column == "surface") return o.documents.count(varnel::kSRFFileType) != 0;
   if (column == "mesh") return !o.meshFile.empty();
   if (column == "colors") return !o.colorsFile.empty();
   if (column == "df") return !o.dfAnswers.empty();
@@ -120,8 +122,7 @@ Manifest readManifest(const Options& o) {
       }
       if (!manifest.has("input")) throw UsageError(o.manifestFile + ": no column input");
       // Documents on the host's surface would go with the first row's.
-      if (manifest.has("surface") &&
-          (!o.mtcFile.empty() || !o.smpFile.empty() || !o.poiFile.empty())) {
+      if (manifest.has("surface") && o.documents.size() > o.documents.count(varnel::kSRFFileType)) {
         throw UsageError(
             o.manifestFile +
             ": with a column surface, --mtc, --smp and --poi have no surface to go on");

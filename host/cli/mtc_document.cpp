@@ -5,6 +5,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_mtc.h"
 #include "mtc/gifti_mtc_input.h"
 #include "mtc/mtc_codec.h"
@@ -91,6 +92,22 @@ bool viewTimeCourseImage(const gifti_image& image, const std::string& path, View
   if (!varnel::timeCourseFromImage(image, path, m, problem)) return false;
   course = timeCourseOf(path, m, notices);
   return true;
+}
+
+const HostKindRow& mtcHostKind() {
+  static const HostKindRow row{varnel::kMTCFileType,
+                               "--mtc",
+                               "link a time course to it",
+                               openTimeCourseDocument,
+                               showTimeCourseFile,
+                               [](const std::string& path, ViewInput& in,
+                                  std::vector<std::string>& notices, std::string& problem) {
+                                 in.timeCourse.emplace();
+                                 return viewTimeCourseFile(path, *in.timeCourse, notices, problem);
+                               },
+                               nullptr,
+                               true};
+  return row;
 }
 
 }  // namespace varnel_cli

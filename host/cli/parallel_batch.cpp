@@ -269,6 +269,7 @@ class BatchRun {
     state.pid = pid;
     state.stage = FileState::Running;
     ++running_;
+    if (batch_.started) batch_.started(index);
     return true;
   }
 

@@ -46,6 +46,8 @@ struct ParallelBatch {
   // Called in the parent in input order, once the log of file i has been
   // shown whole.
   std::function<void(size_t index, const WorkerReport& report)> finished;
+  // Called in the parent once file i runs in its worker.
+  std::function<void(size_t index)> started;
   // Called in a new worker before it can be interrupted.
   std::function<void()> startWorker;
   // Called in the parent before a file's log is shown, and with the file

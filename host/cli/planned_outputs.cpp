@@ -14,6 +14,7 @@
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
 #include "core/text_format.h"
+#include "host/cli/host_kinds.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -102,10 +103,12 @@ std::vector<std::string> plannedOutputs(const Options& o, int fileTypeId, const 
     case Command::Export: {
       const varnel::FileKindNames* kind = varnel::fileKindNames(fileTypeId);
       if (kind == nullptr) break;
-      // The colours go first, as the surface export writes them.
-      if (fileTypeId == varnel::kSRFFileType && o.exportColors)
-        outputs.push_back(varnel::nameInFolder(input, varnel::kSurfaceColoursSuffix, folder));
-      const bool ownSuffix = fileTypeId == varnel::kMTCFileType && !o.timeSeriesSuffix.empty();
+      // The colours go first, as the export writes them.
+      const HostKindRow* row = hostKindRow(fileTypeId);
+      if (row != nullptr && row->exportColoursSuffix != nullptr && o.exportColors)
+        outputs.push_back(varnel::nameInFolder(input, row->exportColoursSuffix, folder));
+      const bool ownSuffix =
+          row != nullptr && row->exportIsTimeSeries && !o.timeSeriesSuffix.empty();
       outputs.push_back(varnel::nameInFolder(
           input, ownSuffix ? o.timeSeriesSuffix.c_str() : kind->giftiSuffix, folder));
       break;

@@ -7,6 +7,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_poi.h"
 #include "poi/gifti_poi_input.h"
 #include "poi/poi_codec.h"
@@ -88,6 +89,21 @@ bool viewPatchesImage(const gifti_image& image, ViewPatchList& list, std::string
   list.vertexCount = data.labelCount;
   listPatches(data.patches, list);
   return true;
+}
+
+const HostKindRow& poiHostKind() {
+  static const HostKindRow row{
+      varnel::kPOIFileType,
+      "--poi",
+      "load patches of interest onto it",
+      openPatchesDocument,
+      showPatchesFile,
+      [](const std::string& path, ViewInput& in, std::vector<std::string>&, std::string& problem) {
+        in.patches.emplace();
+        return viewPatchesFile(path, *in.patches, problem);
+      },
+      nullptr};
+  return row;
 }
 
 }  // namespace varnel_cli

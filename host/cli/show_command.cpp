@@ -10,7 +10,7 @@
 #include "gifti/gifti_read.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/file_outcomes.h"
-#include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/cli/shown_fields.h"
 
 namespace varnel_cli {
@@ -159,24 +159,8 @@ int runShow(const Options& o) {
     Shown s = Shown::group();
     s.add("File", Shown::text(file));
     s.add("Kind", Shown::text(kind->word));
-    bool ok = false;
-    switch (kind->fileTypeId) {
-      case varnel::kGiftiFileType:
-        ok = showGifti(file, s, problem);
-        break;
-      case varnel::kSRFFileType:
-        ok = showSurfaceFile(file, s, problem);
-        break;
-      case varnel::kMTCFileType:
-        ok = showTimeCourseFile(file, s, problem);
-        break;
-      case varnel::kSMPFileType:
-        ok = showMapsFile(file, s, problem);
-        break;
-      case varnel::kPOIFileType:
-        ok = showPatchesFile(file, s, problem);
-        break;
-    }
+    const HostKindRow* row = hostKindRow(kind->fileTypeId);
+    const bool ok = row != nullptr ? row->show(file, s, problem) : showGifti(file, s, problem);
     if (!ok) {
       outcomes.failed(file, problem);
       continue;

@@ -7,6 +7,7 @@
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_smp.h"
 #include "smp/distribution_metadata.h"
 #include "smp/gifti_smp_input.h"
@@ -161,6 +162,21 @@ bool viewMapsImage(const gifti_image& image, const std::string& path, ViewMaps& 
   }
   maps = mapsOf(path, m, notices);
   return true;
+}
+
+const HostKindRow& smpHostKind() {
+  static const HostKindRow row{varnel::kSMPFileType,
+                               "--smp",
+                               "load surface maps onto it",
+                               openMapsDocument,
+                               showMapsFile,
+                               [](const std::string& path, ViewInput& in,
+                                  std::vector<std::string>& notices, std::string& problem) {
+                                 in.maps.emplace();
+                                 return viewMapsFile(path, *in.maps, notices, problem);
+                               },
+                               nullptr};
+  return row;
 }
 
 }  // namespace varnel_cli

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "core/file_kinds.h"
+#include "core/output_naming.h"
 #include "host/cli/cli_options.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 #include "host/stand_in/ardanis_host_srf.h"
 #include "srf/gifti_srf_input.h"
 #include "srf/label_colors.h"
@@ -182,6 +184,21 @@ bool viewSurfaceColours(const gifti_image& image, int32_t vertexCount, std::vect
     return true;
   }
   return false;
+}
+
+const HostKindRow& srfHostKind() {
+  static const HostKindRow row{
+      varnel::kSRFFileType,
+      "--surface",
+      "open a surface as the host's current surface",
+      openSurfaceDocument,
+      showSurfaceFile,
+      [](const std::string& path, ViewInput& in, std::vector<std::string>&, std::string& problem) {
+        in.surface.emplace();
+        return viewSurfaceFile(path, *in.surface, problem);
+      },
+      varnel::kSurfaceColoursSuffix};
+  return row;
 }
 
 }  // namespace varnel_cli

@@ -11,18 +11,12 @@
 #include "gifti/gifti_classification.h"
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
+#include "host/cli/host_kinds.h"
 
 namespace varnel_cli {
 namespace {
 
-// A file as read, before the surface it must belong to is known: one of these.
-struct Input {
-  std::string file;
-  std::optional<ViewSurface> surface;
-  std::optional<ViewMaps> maps;
-  std::optional<ViewTimeCourse> timeCourse;
-  std::optional<ViewPatchList> patches;
-};
+using Input = ViewInput;
 
 bool readGifti(Input& in, std::vector<std::string>& notices, std::string& problem) {
   varnel::GiftiFileRead read;
@@ -59,23 +53,8 @@ bool readInput(Input& in, std::vector<std::string>& notices, std::string& proble
               " file";
     return false;
   }
-  switch (kind->fileTypeId) {
-    case varnel::kSRFFileType:
-      in.surface.emplace();
-      return viewSurfaceFile(in.file, *in.surface, problem);
-    case varnel::kMTCFileType:
-      in.timeCourse.emplace();
-      return viewTimeCourseFile(in.file, *in.timeCourse, notices, problem);
-    case varnel::kSMPFileType:
-      in.maps.emplace();
-      return viewMapsFile(in.file, *in.maps, notices, problem);
-    case varnel::kPOIFileType:
-      in.patches.emplace();
-      return viewPatchesFile(in.file, *in.patches, problem);
-    case varnel::kGiftiFileType:
-      break;
-  }
-  return false;
+  const HostKindRow* row = hostKindRow(kind->fileTypeId);
+  return row != nullptr && row->view(in.file, in, notices, problem);
 }
 
 std::string valuesMismatch(int32_t vertexCount, const ViewSurface& surface) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,16 @@ int32_t viewFramesKept(const std::string& file, const char* what, int32_t frames
 
 // Appends a frame's values; one that is no finite number shows as 0.
 void appendViewFrame(std::vector<float>& to, const float* values, size_t count);
+
+// A file of `varnel view` as read, before the surface it must belong to is
+// known: one of these.
+struct ViewInput {
+  std::string file;
+  std::optional<ViewSurface> surface;
+  std::optional<ViewMaps> maps;
+  std::optional<ViewTimeCourse> timeCourse;
+  std::optional<ViewPatchList> patches;
+};
 
 // Reads the FILEs of `varnel view` and the colours file (empty: none)
 // through the same readers and conversions the commands use: exactly one

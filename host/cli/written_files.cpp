@@ -122,8 +122,11 @@ std::vector<std::string> OutputWatch::written() const {
 std::string recordLine(const FileRecord& record) {
   std::string line = "{\"input\": ";
   appendJsonString(line, record.input);
-  line += record.ok ? ", \"status\": \"ok\"" : ", \"status\": \"failed\"";
-  if (!record.ok) {
+  line += ", \"status\": ";
+  appendJsonString(line, !record.unfinished.empty() ? record.unfinished
+                         : record.ok                ? std::string("ok")
+                                                    : std::string("failed"));
+  if (!record.ok && record.unfinished.empty()) {
     line += ", \"reason\": ";
     appendJsonString(line, record.reason);
   }

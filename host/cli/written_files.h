@@ -10,6 +10,9 @@ struct FileRecord {
   bool ok = false;
   std::string reason;  // why it failed, as its failure line says
   std::vector<std::string> written;
+  // Of a batch that was interrupted, instead of "ok" or "failed": "interrupted"
+  // while it ran, or "not started".
+  std::string unfinished;
 };
 
 // The files a run writes for an input, beside it or in the output folder
@@ -34,8 +37,8 @@ class OutputWatch {
   std::vector<Seen> before_;
 };
 
-// The record as one JSON line, without its line end: input, status ("ok" or
-// "failed"), the reason of a failure, the files written. A byte that is no
+// The record as one JSON line, without its line end: input, status ("ok",
+// "failed" or the unfinished one's), the reason of a failure, the files written. A byte that is no
 // part of UTF-8 is written as \udcXX, as Python reads file names.
 std::string recordLine(const FileRecord& record);
 

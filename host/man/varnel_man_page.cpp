@@ -42,9 +42,22 @@ int main(int argc, char** argv) {
   std::string line;
   std::getline(help, line);
   page << ".SH SYNOPSIS\n.nf\n" << roffLine(line.substr(line.find("varnel"))) << "\n.fi\n";
+  // The help's examples make the last section; its line naming the manual is FILES.
   page << ".SH DESCRIPTION\n.nf\n";
-  while (std::getline(help, line)) page << roffLine(line) << '\n';
+  std::string examples;
+  bool inExamples = false;
+  while (std::getline(help, line)) {
+    if (line == "Examples:") {
+      inExamples = true;
+    } else if (inExamples && !line.empty()) {
+      examples += roffLine(line) + '\n';
+    } else {
+      inExamples = false;
+      page << roffLine(line) << '\n';
+    }
+  }
   page << ".fi\n.SH FILES\n" << roffLine(manual) << "\n.RS\nthe manual, in a web browser\n.RE\n";
+  page << ".SH EXAMPLES\n.nf\n" << examples << ".fi\n";
   std::ofstream out(argv[2], std::ios::binary);
   out << page.str();
   out.close();

@@ -1,6 +1,7 @@
 """Every writer, made to fail: into a folder it may not write, past a file-size limit, and onto
 a directory. The run fails and what was under the output name stays byte for byte."""
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -123,6 +124,13 @@ WRITERS = [
 ]
 
 
+# What the system says of each failure, as varnel passes it on after the plug-in's line.
+SYSTEM_REASONS = {'read-only folder': 'Permission denied', 'size limit': 'File too large',
+                  'directory': 'Is a directory'}
+# The host writes this one itself: the plug-in has no system reason to give.
+HOST_WRITES = {'MTC file not saved:'}
+
+
 def run(args, folder, prefix=(), preexec_fn=None, command=VARNEL):
     completed = subprocess.run([*prefix, command, *args], cwd=folder, capture_output=True,
                                text=True, stdin=subprocess.DEVNULL, timeout=600,
@@ -213,6 +221,12 @@ class FailedWrites(VarnelTestCase):
         result = run(args, folder, prefix, preexec_fn, command)
         with self.subTest(name, failure=failure):
             self.assertFailed(result, line)
+            if line not in HOST_WRITES:
+                # The output that was not written, named as the user would name it.
+                said = re.search(rf'^varnel: {re.escape(args[-1])}: (\S+) could not be written: '
+                                 rf'{SYSTEM_REASONS[failure]}$', result.stderr, re.M)
+                self.assertIsNotNone(said, result.stderr)
+                self.assertIn(said.group(1), [output, *others])
             self.assertEqual(snapshot(target), kept)
             self.assertLessEqual(listing(folder) - before, {(o, 'file') for o in others})
             self.assertLessEqual(before, listing(folder))

@@ -121,6 +121,10 @@ class Install(VarnelTestCase):
             self.assertIn(option, help_text)
             self.assertIn(option, page.stdout)
         self.assertIn(manual, page.stdout)
+        # It ends with the help's examples, under a heading of their own.
+        sections = re.findall(r'^([A-Z]+)$', page.stdout, re.M)
+        self.assertEqual(sections[-1], 'EXAMPLES')
+        self.assertIn('varnel export --colors S1_LH.srf', page.stdout.split('\nEXAMPLES\n')[1])
 
 
 if __name__ == '__main__':

@@ -1,7 +1,9 @@
 """A run stopped by a signal takes away its temporary files and ends by that signal; one killed
 outright leaves them, and a later run removes them only when that run is provably gone."""
 import fcntl
+import json
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -10,6 +12,7 @@ import time
 import unittest
 
 from mtc_fixtures import write_large_mtc
+from srf_fixtures import tetrahedron, write_srf
 from varnel_run import VARNEL, VarnelTestCase, varnel
 
 HOST = socket.gethostname()
@@ -142,6 +145,56 @@ class InterruptedRuns(VarnelTestCase):
         self.assertEqual(sorted(os.listdir(self.out)), ['big.mtc', 'big.time.gii'])
         with open(os.path.join(self.out, 'big.mtc'), 'rb') as f:
             self.assertEqual(f.read(), b'the user\'s own')
+
+
+class InterruptedBatches(VarnelTestCase):
+    """An interrupted batch still writes its --written list and its summary line."""
+
+    def interrupt(self, jobs, inputs, wait_for):
+        out = self.path('out')
+        listed = self.path('list.jsonl')
+        process = subprocess.Popen(
+            [VARNEL, '--quiet', '--jobs', str(jobs), 'export', '--output-dir', out,
+             '--written', listed, *inputs],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + 120
+        # Until each of wait_for ends a name there: the runs are where the case needs them.
+        while not (os.path.isdir(out) and all(any(n.endswith(end) for n in os.listdir(out))
+                                              for end in wait_for)):
+            self.assertIsNone(process.poll(), 'the batch ended before it was interrupted')
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.005)
+        process.send_signal(signal.SIGINT)
+        _, errors = process.communicate(timeout=120)
+        self.assertEqual(process.returncode, -signal.SIGINT, errors)
+        with open(listed, encoding='utf-8') as f:
+            records = [json.loads(line) for line in f]
+        return records, errors.splitlines()
+
+    def test_each_input_is_listed_as_finished_interrupted_or_not_started(self):
+        small = self.path('small.srf')
+        write_srf(small, *tetrahedron())
+        big = [write_large_mtc(self.path(f'big{i}.mtc'), 20000, 200) for i in (1, 2)]
+        out = self.path('out')
+        cases = [
+            # one after another: the first done, the second running, the third waiting
+            (1, [small, big[0], big[1]], ['small.surf.gii', '.tmp'],
+             [('ok', ['small.surf.gii']), ('interrupted', []), ('not started', [])],
+             'varnel: interrupted: 3 files, 1 converted, 0 failed, 2 not finished'),
+            # two workers, both running, the third waiting for one of them
+            (2, [big[0], big[1], small], ['.tmp'],
+             [('interrupted', []), ('interrupted', []), ('not started', [])],
+             'varnel: interrupted: 3 files, 0 converted, 0 failed, 3 not finished'),
+        ]
+        for jobs, inputs, wait_for, expected, summary in cases:
+            with self.subTest(jobs=jobs):
+                if os.path.isdir(out):
+                    shutil.rmtree(out)
+                records, errors = self.interrupt(jobs, inputs, wait_for)
+                self.assertEqual([r['input'] for r in records], inputs)
+                self.assertEqual([(r['status'], [os.path.basename(p) for p in r['written']])
+                                  for r in records], expected)
+                self.assertEqual(errors[-1], summary)
 
 
 if __name__ == '__main__':

@@ -152,6 +152,18 @@ POI_READ = 'Error while reading *.poi file.'
 POI_FAILED = 'Reading of patch of interest did not succeed.'
 
 
+# What a run says last, after its cause.
+CLOSING = {SRF_FAILED, MTC_FAILED, SMP_FAILED, POI_FAILED}
+
+
+def failure_reason(lines):
+    """The reason a refused file is named with: its cause, the first line that does not only
+    close the failure (the SMP file's goes to standard output, not to the log), else the last."""
+    texts = [line[len('message: '):] if line.startswith('message: ') else line for line in lines]
+    causes = [text for text in texts if text not in CLOSING and text != SMP_FILE]
+    return causes[0] if causes else texts[-1]
+
+
 def srf_cases():
     layout = srf_layout()
     huge = 0x7FFFFFFF
@@ -292,6 +304,8 @@ class MalformedHostFiles(VarnelTestCase):
                     log = result.stdout.splitlines()
                     self.assertEqual(log[-len(logged):], logged, repr(result))
                     self.assertEqual(result.messages, messages, repr(result))
+                    self.assertIn(f'varnel: {path}: {failure_reason(expected)}',
+                                  result.stderr.splitlines())
                     self.assertEqual(listing(self.dir), before)
                     for suffix in outputs if earlier else ():
                         with open(stem + suffix, 'rb') as f:

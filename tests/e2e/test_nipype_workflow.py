@@ -97,20 +97,21 @@ class NipypeWorkflow(VarnelTestCase):
         # Nipype says where it stopped, and gives the interface's reason as the cause.
         self.assertEqual(str(raised.exception.__cause__), 'surfaces holds 1 entries for 2 in_files')
 
-    def test_every_option_of_each_command_has_a_trait(self):
+    def test_every_option_of_each_command_has_a_trait_and_every_trait_is_one(self):
         for command, interface in [('export', VarnelExport), ('import', VarnelImport),
                                    ('print', VarnelPrint)]:
             with self.subTest(command):
                 help_text = varnel(command, '--help').stdout
-                options = set(re.findall(r'(?<![\w-])(--[a-z][a-z-]*)', help_text))
+                # The first spelling of each option line; another follows it after a comma.
+                options = set(re.findall(r'^ {2}(--[a-z][a-z-]*)', help_text, re.M))
                 options -= {'--help', '--version'}
-                # An option's other spelling, which the help names beside it.
-                options -= set(re.findall(r'--[a-z][a-z-]*, (--[a-z][a-z-]*)', help_text))
-                options -= set(re.findall(r'\(also (--[a-z][a-z-]*)\)', help_text))
                 argstrs = {trait.argstr.split()[0] for trait in
                            interface.input_spec().traits(argstr=lambda a: a is not None)
                            .values()}
+                # The FILEs ('-- %s') and Nipype's own free-form 'args' ('%s') are no options.
+                argstrs = {a for a in argstrs if a.startswith('--') and a != '--'}
                 self.assertEqual(sorted(options - argstrs), [])
+                self.assertEqual(sorted(argstrs - options), [])
 
 
 if __name__ == '__main__':

@@ -246,9 +246,11 @@ class ParallelBatch(VarnelTestCase):
                     with open(os.path.join(out, name), 'rb') as a, \
                             open(os.path.join(reference, name), 'rb') as b:
                         self.assertEqual(a.read(), b.read(), name)
-                # The finished files' logs are shown, and nothing counts the batch.
+                # The finished files' logs are shown, and the count says the batch was cut short.
                 self.assertIn(b'small1.time.gii', stdout)
-                self.assertNotIn(b' files, ', stderr)
+                self.assertRegex(stderr.splitlines()[-1].decode(),
+                                 rf'^varnel: interrupted: {len(files)} files, ([2-9]) converted, '
+                                 r'0 failed, \d+ not finished$')
                 shutil.rmtree(out)
 
     def test_a_killed_worker_fails_its_file_alone_and_its_leftovers_go(self):

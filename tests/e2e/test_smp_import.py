@@ -110,9 +110,10 @@ class MapImport(VarnelTestCase):
         self.assertEqual(result.stdout.splitlines()[-1], MISSING)
         self.assertFalse(os.path.exists(self.smp_of(gifti)))
 
-    def test_prompts_are_asked_on_the_terminal(self):
-        gifti = write_statistics(self.path('beta.func.gii'), [('NIFTI_INTENT_BETA', values(7),
-                                                               None)])
+    def test_prompts_are_asked_on_the_terminal_naming_the_file_and_the_map(self):
+        gifti = write_statistics(self.path('beta.func.gii'), [
+            ('NIFTI_INTENT_TTEST', values(6), {'intent_p1': '12'}),
+            ('NIFTI_INTENT_BETA', values(7), {'Name': 'contrast'})])
         controller, terminal = pty.openpty()
         try:
             os.write(controller, b'6\n7.5\n')
@@ -121,10 +122,11 @@ class MapImport(VarnelTestCase):
             os.close(terminal)
             os.close(controller)
         self.assertStatus(result, 0)
-        self.assertIn(FIRST, result.stderr)
-        self.assertIn(SECOND, result.stderr)
+        about = f'{gifti}, DataArray 2 "contrast", Beta distribution: '
+        self.assertIn(about + FIRST, result.stderr)
+        self.assertIn(about + SECOND, result.stderr)
         _, _, _, maps = read_smp(self.smp_of(gifti))
-        self.assertEqual((maps[0]['DF1'], maps[0]['DF2']), (6, 7))
+        self.assertEqual([(m['DF1'], m['DF2']) for m in maps], [(12, 0), (6, 7)])
 
     def test_arrays_that_do_not_fit_the_vertices_are_refused(self):
         files = {

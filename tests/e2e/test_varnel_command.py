@@ -167,6 +167,54 @@ class Usage(VarnelTestCase):
                 self.assertIn('varnel: ', result.stderr)
                 self.assertNotIn('is running', result.stdout)
 
+    def test_options_are_spelt_as_gnu_tools_spell_them(self):
+        srf = self.path('a.srf')
+        srf_fixtures.write_srf(srf, *srf_fixtures.tetrahedron())
+        out = self.path('out')
+        for args in (['-j2'], ['-j', '2'], ['--jobs=2'], ['--jobs', '2']):
+            with self.subTest(args=args):
+                result = varnel('--quiet', 'export', '--colours', *args, f'--output-dir={out}', srf)
+                self.assertStatus(result, 0)
+                self.assertTrue(os.path.isfile(os.path.join(out, 'a.label.gii')))
+        self.assertEqual(varnel('export', '-h').stdout, varnel('export', '--help').stdout)
+
+    def test_a_refused_option_says_what_was_meant(self):
+        srf = self.path('a.srf')
+        srf_fixtures.write_srf(srf, *srf_fixtures.tetrahedron())
+        cases = [
+            (['export', '--colour', srf], "unknown option '--colour'; did you mean --colours?"),
+            (['export', '--outputdir', self.dir, srf],
+             "unknown option '--outputdir'; did you mean --output-dir?"),
+            (['import', '--reverse', srf],
+             "unknown option '--reverse'; did you mean --reverse-winding?"),
+            (['print', '--colors', srf],
+             '--colors goes with export, import and view, not with print'),
+            (['--to-file', 'print', srf], '--to-file goes after the command it is for: print'),
+            (['print', '--to-file=yes', srf], '--to-file takes no value'),
+            (['print', '--jobs=', srf], '--jobs needs a value, not an empty text'),
+            (['print', '-j', 'many', srf], "-j takes a count of worker processes"),
+            (['print', '--frobnicate', srf], "unknown option '--frobnicate'\n"),
+            (['print', '-q', srf], "unknown option '-q'\n"),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                result = varnel(*args)
+                self.assertStatus(result, 2)
+                self.assertIn('varnel: ' + expected, result.stderr)
+
+    def test_help_and_each_commands_help_end_with_examples(self):
+        for command in [[], ['print'], ['export'], ['import'], ['show'], ['info'], ['exec']]:
+            with self.subTest(command=command):
+                text = varnel(*command, '--help').stdout
+                examples = text[text.index('\nExamples:\n'):].splitlines()[2:]
+                self.assertTrue(examples[0].startswith('  varnel '), examples[0])
+                # Each command line with what it does below it, then only the manual's line.
+                self.assertEqual(examples[-2:], ['', examples[-1]])
+                self.assertTrue(examples[-1].startswith('The manual, '), examples[-1])
+                for line, what in zip(examples[:-2:2], examples[1:-2:2]):
+                    self.assertTrue(line.startswith('  varnel '), line)
+                    self.assertTrue(what.startswith('      ') and what.strip(), what)
+
     def test_help_documents_every_command(self):
         result = varnel('--help')
         self.assertStatus(result, 0)

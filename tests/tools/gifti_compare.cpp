@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "gifti/gifti_reader.h"
+#include "gifti/gifti_read.h"
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -55,7 +55,7 @@ void trimTexts(gifti_image& image) {
 int rewrite(const std::string& in, const std::string& out) {
   varnel::GiftiFileRead ours;
   std::string problem;
-  if (!varnel::readGiftiFile(in, varnel::GiftiReadDepth::Data, ours, problem)) {
+  if (!varnel::readGiftiImage(in, varnel::GiftiReadDepth::Data, ours, problem)) {
     std::printf("%s: refused: %s\n", in.c_str(), problem.c_str());
     return 1;
   }
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[i];
     varnel::GiftiFileRead ours;
     std::string problem;
-    if (!varnel::readGiftiFile(path, varnel::GiftiReadDepth::Data, ours, problem)) {
+    if (!varnel::readGiftiImage(path, varnel::GiftiReadDepth::Data, ours, problem)) {
       std::printf("%s: refused: %s\n", path.c_str(), problem.c_str());
       ++failed;
       continue;

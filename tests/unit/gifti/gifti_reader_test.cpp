@@ -1,5 +1,3 @@
-#include "gifti/gifti_reader.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gifti/gifti_read.h"
 #include "import_test_images.h"
 
 namespace varnel {
@@ -98,9 +97,13 @@ class GiftiFileCheck : public ImportHostTest {
     EXPECT_EQ(sound, problem.empty()) << problem;
     return sound ? "" : problem;
   }
+  // What is wrong, after the "GIFTI file NAME, " every refusal begins with.
   static bool checkGiftiFile(const std::string& file, std::string& problem) {
     GiftiFileRead read;
-    return readGiftiFile(file, GiftiReadDepth::Data, read, problem);
+    const bool sound = readGiftiImage(file, GiftiReadDepth::Data, read, problem);
+    const std::string named = "GIFTI file " + file + ", ";
+    if (problem.rfind(named, 0) == 0) problem.erase(0, named.size());
+    return sound;
   }
 };
 
@@ -324,8 +327,8 @@ TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
       << gifti(pointsArray("ASCII", "0 1\n2\x02\n") + "</Extra>");
   GiftiFileRead read;
   std::string problem;
-  EXPECT_FALSE(readGiftiFile(path("skim.gii"), GiftiReadDepth::Structure, read, problem));
-  EXPECT_EQ(problem, "line 4: mismatched tag");
+  EXPECT_FALSE(readGiftiImage(path("skim.gii"), GiftiReadDepth::Structure, read, problem));
+  EXPECT_EQ(problem, "GIFTI file " + path("skim.gii") + ", line 4: mismatched tag");
 
   const std::string binary = floatBytes(6);
   for (int shift = -12; shift <= 12; shift += 3) {
@@ -336,7 +339,7 @@ TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
     const std::string text = head + "<!--" + std::string(pad, 'x') + "-->" + array + "</GIFTI>";
     GiftiFileRead values;
     std::ofstream(path("cut.gii"), std::ios::binary) << text;
-    ASSERT_TRUE(readGiftiFile(path("cut.gii"), GiftiReadDepth::Data, values, problem))
+    ASSERT_TRUE(readGiftiImage(path("cut.gii"), GiftiReadDepth::Data, values, problem))
         << shift << ": " << problem;
     EXPECT_EQ(std::string(static_cast<const char*>(values.image->darray[0]->data), binary.size()),
               binary)
@@ -359,7 +362,7 @@ TEST_F(GiftiFileCheck, ArraysAreHandedOverOneByOne) {
   };
   GiftiFileRead read;
   std::string problem;
-  ASSERT_TRUE(readGiftiFileArrayByArray(path("arrays.gii"), visit, read, problem)) << problem;
+  ASSERT_TRUE(readGiftiImageArrayByArray(path("arrays.gii"), visit, read, problem)) << problem;
   const std::vector<std::pair<int, std::string>> expected = {{0, binary}, {1, binary}, {2, binary}};
   EXPECT_EQ(seen, expected);
   ASSERT_EQ(read.image->numDA, 3);
@@ -443,7 +446,7 @@ TEST_F(ExternalData, ALinkBesideTheFileIsFollowedOnlyInsideItsFolder) {
   std::ofstream(file, std::ios::binary) << externalArray("inside.dat");
   GiftiFileRead read;
   std::string problem;
-  ASSERT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  ASSERT_TRUE(readGiftiImage(file, GiftiReadDepth::Data, read, problem)) << problem;
   const float* values = static_cast<const float*>(read.image->darray[0]->data);
   EXPECT_EQ(std::vector<float>(values, values + 6), (std::vector<float>{0, 1, 2, 3, 4, 5}));
   EXPECT_STREQ(read.image->darray[0]->ext_fname, "inside.dat");
@@ -451,7 +454,7 @@ TEST_F(ExternalData, ALinkBesideTheFileIsFollowedOnlyInsideItsFolder) {
   for (GiftiReadDepth depth : {GiftiReadDepth::Header, GiftiReadDepth::Data}) {
     std::ofstream(file, std::ios::binary) << externalArray("beside.dat");
     GiftiFileRead refused;
-    EXPECT_FALSE(readGiftiFile(file, depth, refused, problem));
+    EXPECT_FALSE(readGiftiImage(file, depth, refused, problem));
     EXPECT_NE(problem.find("external data file " + path("data/beside.dat") +
                            " leads through a link to " + resolved + ", outside"),
               std::string::npos)
@@ -485,7 +488,7 @@ GiftiImagePtr imageOf(const std::string& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
   GiftiFileRead read;
   std::string problem;
-  EXPECT_TRUE(readGiftiFile(file, GiftiReadDepth::Data, read, problem)) << problem;
+  EXPECT_TRUE(readGiftiImage(file, GiftiReadDepth::Data, read, problem)) << problem;
   return std::move(read.image);
 }
 

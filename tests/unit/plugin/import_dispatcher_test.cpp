@@ -87,9 +87,13 @@ TEST_F(ImportDispatcher, UnreadableDataFileFailsWithOneLineNamingIt) {
   const std::string broken = path("broken.surf.gii");
   std::ofstream(broken) << "<GIFTI Version=\"1.0\"";
   const std::string missing = path("missing.surf.gii");
+  // What is no regular file is not read at all: a FIFO would never end.
+  const std::string folder = path("folder.surf.gii");
+  std::filesystem::create_directories(folder);
   const std::pair<std::string, std::string> files[] = {
       {broken, "GIFTI file " + broken + ", line 1: unclosed token"},
       {missing, "The GIFTI file " + missing + " could not be read."},
+      {folder, "The GIFTI file " + folder + " could not be read."},
   };
   for (const auto& [file, line] : files) {
     ardanis::resetHost();

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/cli/batch_report.h"
+#include "host/cli/run_planner.h"
+
+namespace varnel_cli {
+
+// Runs input `index` of a batch and says what became of it, without telling
+// it; the progress line is the one to update, or one that shows nothing.
+using RunInput = std::function<RunOutcome(size_t index, ProgressLine& progress)>;
+
+// How the inputs of a batch are carried out, each run told to the report in
+// input order.
+class BatchExecutor {
+ public:
+  virtual ~BatchExecutor() = default;
+  virtual void runAll(const std::vector<std::string>& inputs, const RunInput& run,
+                      BatchReport& report) = 0;
+};
+
+// One after another in this process.
+class SequentialExecutor : public BatchExecutor {
+ public:
+  void runAll(const std::vector<std::string>& inputs, const RunInput& run,
+              BatchReport& report) override;
+};
+
+// Each input in a worker process of its own (parallel_batch.h), up to
+// `workers` at once; what each run takes hold of (its outputs) is known from
+// the plan, and `startWorker` runs first in each new worker.
+class ForkedExecutor : public BatchExecutor {
+ public:
+  ForkedExecutor(size_t workers, const std::vector<PlannedRun>& plan,
+                 std::function<void()> startWorker)
+      : workers_(workers), plan_(plan), startWorker_(std::move(startWorker)) {}
+  void runAll(const std::vector<std::string>& inputs, const RunInput& run,
+              BatchReport& report) override;
+
+ private:
+  size_t workers_;
+  const std::vector<PlannedRun>& plan_;
+  std::function<void()> startWorker_;
+};
+
+}  // namespace varnel_cli
