@@ -54,10 +54,10 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
     }
   }
   model.NrOfStripElements = 0;
-  // The rings first: their corner pairs are the import's largest block, and
-  // the arrays made after them take its memory once it is free, where fresh
-  // pages would each cost the system's clearing.
-  model.Neighbors = neighborRings(vertexCount, model.Triangles);
+  // Each array is made where one freed before it lay when it can be, since
+  // fresh pages each cost the system's clearing: the coordinates go where the
+  // sums of the normals were, the rings where the interleaved coordinates were.
+  VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   std::vector<float> x(vertexCount), y(vertexCount), z(vertexCount);
   // Sums in vertex order in 32-bit floats, as the host computes its centre.
   float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
@@ -83,11 +83,11 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.ConcaveColor = {0.1f, 0.24f, 0.32f, 1.0f};
   model.Version = 3.0f;
   model.VertexColors.assign(std::vector<int32_t>(vertexCount, 0));
-
-  VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   model.NormalX.assign(std::move(normals.x));
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
+  arrays.coordinates = std::vector<float>();
+  model.Neighbors = neighborRings(vertexCount, model.Triangles);
   return model;
 }
 
