@@ -103,12 +103,18 @@ void cornerTriangles(size_t vertexCount, const std::vector<int32_t>& triangles,
 // the other, and gives the pair of each in turn.
 void pairsOfVertex(int32_t v, const int32_t* trianglesOfCorners, size_t count,
                    const std::vector<int32_t>& triangles, CornerPairs::Pair* pairs) {
-  size_t k = 0;
+  static constexpr int kAfter[3] = {1, 2, 0}, kAfterNext[3] = {2, 0, 1};
+  int k = 0;
   for (size_t i = 0; i < count; ++i) {
     const int32_t* corner = triangles.data() + 3 * static_cast<size_t>(trianglesOfCorners[i]);
-    k = i > 0 && trianglesOfCorners[i - 1] == trianglesOfCorners[i] ? k + 1 : 0;
-    while (corner[k] != v) ++k;
-    pairs[i] = {corner[(k + 1) % 3], corner[(k + 2) % 3]};
+    if (i > 0 && trianglesOfCorners[i - 1] == trianglesOfCorners[i]) {
+      ++k;
+      while (corner[k] != v) ++k;
+    } else {
+      // The first corner that is v, without a branch to mispredict.
+      k = static_cast<int>(corner[0] != v) * (1 + static_cast<int>(corner[1] != v));
+    }
+    pairs[i] = {corner[kAfter[k]], corner[kAfterNext[k]]};
   }
 }
 
