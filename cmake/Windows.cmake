@@ -57,6 +57,10 @@ target_compile_definitions(ardanis_host_without_version PRIVATE ARDANIS_HOST_WIT
 
 install(TARGETS varnel_plugin RUNTIME DESTINATION plugins)
 install(TARGETS ardanis_host RUNTIME DESTINATION .)
+# What view's pages are made of, in share\varnel\view beside ArdanisKT.exe, where
+# the command looks for them; in the build beside it too.
+add_dependencies(ardanis_host varnel_view_assets)
+install(FILES ${VARNEL_VIEW_ASSET_FILES} DESTINATION share/varnel/view)
 # The manual beside the plug-in, where its help file and ArdanisKT.exe --help name it.
 install(DIRECTORY VarnelHelp DESTINATION plugins)
 add_custom_command(TARGET varnel_plugin POST_BUILD

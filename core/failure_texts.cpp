@@ -109,6 +109,9 @@ constexpr FailureText kFailureTexts[] = {
     {Failure::LabelVertexBeyondSurface, R::Specific,
      "Vertex %d of the label data lies beyond the %d vertices of the surface.\nCannot convert to "
      "POI."},
+    // Which text and why: "the name of patch 2 holds a line end, ...".
+    {Failure::PatchTextUnwritable, R::Specific,
+     "Patch file not written, as it would not read back as it is: %s."},
     // The format's name ("SRF") and the path.
     {Failure::FileNotSaved, R::Closing, "%s file not saved:\n%s"},
     // The host's record keeps a name of so many bytes.

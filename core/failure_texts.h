@@ -79,6 +79,7 @@ enum class Failure {
   PatchesNotLoaded,
   NoLabelData,
   LabelVertexBeyondSurface,
+  PatchTextUnwritable,
   FileNotSaved,
   TimeCourseNameTooLong,
   // Header reports.

@@ -1,11 +1,11 @@
 // Every input is a .poi file a user picks. Read as the plug-in reads one, it
-// must be refused with a message or give patches that the writer writes and
-// the reader reads back alike. The writer turns control characters into
-// blanks, so texts are compared from the second reading on; the mesh file's
-// name comes back inside the quotes the writer puts round it, so it is left
-// out.
+// must be refused with a message or give patches that the writer either
+// refuses, writing nothing, for a text it could not give back, or writes and
+// the reader reads back alike; an empty mesh file name comes back as the two
+// quotes the file holds for it.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 #include "fuzz/fuzz_support.h"
 #include "host/stand_in/ardanis_host.h"
@@ -25,14 +25,20 @@ bool sameVertices(const POIFile& a, const POIFile& b) {
   return true;
 }
 
-POIFile writtenAndReadBack(const POIFile& model, const std::string& path) {
-  POIFile back;
+// False when the writer refuses the model, as it must then, with nothing written.
+bool writtenAndReadBack(const POIFile& model, const std::string& path, POIFile& back) {
+  if (!unwritablePOIText(model).empty()) {
+    if (encodePOIFile(model, path) || std::filesystem::exists(path)) {
+      fuzz::fuzzFailure("patches with an unwritable text were written");
+    }
+    return false;
+  }
   if (!encodePOIFile(model, path) || !decodePOIFile(path, back)) {
     fuzz::fuzzFailure("patches that read do not write and read back");
   }
   back.FileName = model.FileName;
-  back.FromMeshFile = model.FromMeshFile;
-  return back;
+  if (model.FromMeshFile.empty() && back.FromMeshFile == "\"\"") back.FromMeshFile.clear();
+  return true;
 }
 
 }  // namespace
@@ -49,10 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   POIFile model;
   if (readPOIFile(input, model)) {
     reportPOIHeader(model, false, true);
-    const POIFile once = writtenAndReadBack(model, fuzz::workPath("once.poi"));
-    const POIFile twice = writtenAndReadBack(once, fuzz::workPath("twice.poi"));
-    if (once.NrOfPOIs != model.NrOfPOIs || !sameVertices(once, model) ||
-        composePOIHeader(twice) != composePOIHeader(once) || !sameVertices(twice, once)) {
+    POIFile back;
+    if (writtenAndReadBack(model, fuzz::workPath("back.poi"), back) &&
+        (composePOIHeader(back) != composePOIHeader(model) || !sameVertices(back, model))) {
       fuzz::fuzzFailure("the patches read back are not the ones written");
     }
   }

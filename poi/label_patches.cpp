@@ -157,4 +157,18 @@ bool namesToHostCodePage(std::vector<POIRecord>& patches) {
   return fits;
 }
 
+bool blankControlCharacters(std::vector<POIRecord>& patches) {
+  bool blanked = false;
+  for (POIRecord& patch : patches) {
+    for (char& c : patch.NameOfPOI) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7F) {
+        c = ' ';
+        blanked = true;
+      }
+    }
+  }
+  return blanked;
+}
+
 }  // namespace varnel

@@ -28,4 +28,8 @@ bool patchesFromLabels(const std::vector<int32_t>& labels, const std::vector<int
 // a model holds, between two characters. True when they were converted.
 bool namesToHostCodePage(std::vector<POIRecord>& patches);
 
+// Each control character (a line end, a tab) of a patch name as a blank, since
+// the patch file's lines cannot hold one. True when a name held one.
+bool blankControlCharacters(std::vector<POIRecord>& patches);
+
 }  // namespace varnel

@@ -146,20 +146,11 @@ class POITextWriter {
   }
   // The host platform's text line end, whatever the platform we run on.
   void lineEnd() { text("\r\n"); }
-  // A text of the model between quotes; a line end or other control
-  // character inside it would break the line layout, so it becomes a blank.
+  // A patch's text between quotes: the reader takes what lies between the
+  // line's first and last quote, so quotes inside it come back as they are.
   void quoted(const std::string& s) {
     text("\"");
-    for (size_t from = 0; from < s.size(); from += kChunk / 2) {
-      if (room() < kChunk / 2) flush();
-      const size_t n = std::min(s.size() - from, kChunk / 2);
-      char* at = buffer_.data() + used_;
-      for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[from + i]);
-        at[i] = (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
-      }
-      used_ += n;
-    }
+    text(s);
     text("\"");
   }
   bool commit() {
@@ -182,6 +173,27 @@ class POITextWriter {
   size_t used_ = 0;
   bool ok_ = true;
 };
+
+bool holdsControlCharacter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
+
+// Why one text would not read back as it stands, or empty.
+std::string textProblem(const std::string& text, const std::string& what) {
+  if (holdsControlCharacter(text)) {
+    return what +
+           " holds a line end, tab or other control character, which the file's lines "
+           "do not keep";
+  }
+  if (text.size() > kPOITextLimit) {
+    return what + " is longer than the " + std::to_string(kPOITextLimit) +
+           " characters the file keeps";
+  }
+  return {};
+}
 
 bool holdsItsCounts(const POIFile& m) {
   if (m.NrOfPOIs < 0 || m.Records.size() != static_cast<size_t>(m.NrOfPOIs)) return false;
@@ -220,15 +232,34 @@ bool decodePOIFile(const std::string& path, POIFile& model) {
   return parsePOIText(text, model);
 }
 
+std::string unwritablePOIText(const POIFile& m) {
+  std::string problem = textProblem(m.FromMeshFile, "the mesh file name");
+  if (problem.empty() && !m.FromMeshFile.empty() &&
+      (isBlank(m.FromMeshFile.front()) || isBlank(m.FromMeshFile.back()))) {
+    problem = "the mesh file name begins or ends with a blank, which the file does not keep";
+  }
+  for (size_t i = 0; problem.empty() && i < m.Records.size(); ++i) {
+    const std::string patch = " of patch " + std::to_string(i + 1);
+    problem = textProblem(m.Records[i].NameOfPOI, "the name" + patch);
+    if (problem.empty()) {
+      problem = textProblem(m.Records[i].InfoTextFile, "the info text file name" + patch);
+    }
+  }
+  return problem;
+}
+
 bool encodePOIFile(const POIFile& m, const std::string& path) {
-  if (!holdsItsCounts(m)) return false;
+  if (!holdsItsCounts(m) || !unwritablePOIText(m).empty()) return false;
   POITextWriter out(path);
   out.text("FileVersion:      ");
   out.number(m.FileVersion);
   out.lineEnd();
   out.lineEnd();
+  // The mesh field as the reader gives it back: the rest of its line, the
+  // quotes of the host's files included. A file that names no mesh holds two
+  // quotes, which its readers take for the field.
   out.text("FromMeshFile:     ");
-  out.quoted(m.FromMeshFile);
+  out.text(m.FromMeshFile.empty() ? std::string_view("\"\"") : std::string_view(m.FromMeshFile));
   out.lineEnd();
   out.lineEnd();
   out.text("NrOfMeshVertices: ");

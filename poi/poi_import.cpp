@@ -122,6 +122,9 @@ bool importPOIFromGifti(const gifti_image& image, const std::string& path, bool 
         "Patch names written in UTF-8: not every name has its characters in the host's code "
         "page (Windows-1252).");
   }
+  if (blankControlCharacters(data.patches)) {
+    ktLogText("Line ends, tabs and other control characters in patch names written as blanks.");
+  }
 
   POIFile pois;
   pois.FileVersion = 2;

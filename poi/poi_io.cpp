@@ -14,6 +14,12 @@ bool readPOIFile(const std::string& path, POIFile& model) {
 }
 
 bool writePOIFile(const POIFile& model) {
+  // Refused before the file is opened: a file that reads back otherwise would lose data.
+  const std::string problem = unwritablePOIText(model);
+  if (!problem.empty()) {
+    ktLogText(formatText(failureFormat(Failure::PatchTextUnwritable), problem.c_str()));
+    return false;
+  }
   if (encodePOIFile(model, model.FileName)) return true;
   tellWriteFailure("POI");
   return false;

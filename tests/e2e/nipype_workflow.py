@@ -69,8 +69,10 @@ def workflow(base_dir, subjects, varnel=VARNEL):
     names = sorted(subjects)
     flow = Workflow(name='varnel_subjects', base_dir=base_dir)
     # The test reads every node's files, the last ones' too. Nipype looks for finished jobs
-    # every 2 s by default, most of the workflow's time at this size.
-    flow.config['execution'] = {'remove_unnecessary_outputs': False, 'poll_sleep_duration': 0.1}
+    # every 2 s by default, most of the workflow's time at this size. A failed node's crash
+    # file goes beside the workflow, not into the folder the test runs in.
+    flow.config['execution'] = {'remove_unnecessary_outputs': False, 'poll_sleep_duration': 0.1,
+                                'crashdump_dir': base_dir}
     export = MapNode(VarnelExport(command=varnel, colors=True, quiet=True),
                      iterfield=['in_files'], name='export')
     export.inputs.in_files = [subjects[name][1] for name in names]

@@ -22,7 +22,8 @@ inline POIRecord testPatch(std::string name, int32_t color, std::vector<int32_t>
 inline POIFile threePatches(const std::string& fileName) {
   POIFile m;
   m.FileVersion = 2;
-  m.FromMeshFile = "C:\\data\\S1 LH.srf";
+  // As a model read from the host's file holds it, quotes and all.
+  m.FromMeshFile = "\"C:\\data\\S1 LH.srf\"";
   m.NrOfMeshVertices = 642;
   m.NrOfPOIs = 3;
   m.NrOfPOIMTCs = 1;

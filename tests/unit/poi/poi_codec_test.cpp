@@ -202,18 +202,64 @@ TEST(POIText, CutsLongTextsTo255Characters) {
   EXPECT_EQ(m.Records[0].InfoTextFile, std::string(255, 'n'));
 }
 
-TEST_F(POICodec, ControlCharactersInTextsAreWrittenAsBlanks) {
-  POIFile m = threePatches(path("ctl.poi"));
-  m.Records[0].NameOfPOI = "two\r\nlines\there";
-  m.Records[0].InfoTextFile = "bell\a";
-  m.FromMeshFile = "mesh\n";
-  ASSERT_TRUE(encodePOIFile(m, m.FileName));
-  POIFile read;
-  ASSERT_TRUE(decodePOIFile(m.FileName, read));
-  EXPECT_EQ(read.FromMeshFile, "\"mesh \"");
-  EXPECT_EQ(read.Records[0].NameOfPOI, "two  lines here");
-  EXPECT_EQ(read.Records[0].InfoTextFile, "bell ");
-  for (size_t i = 1; i < 3; ++i) EXPECT_TRUE(samePatches(read.Records[i], m.Records[i])) << i;
+TEST_F(POICodec, EveryTextItTakesReadsBackAsItWas) {
+  const std::string awkward[] = {"",
+                                 "\"",
+                                 "\"\"",
+                                 "\"\"\"",
+                                 "\"S1_LH.srf\" ]]> caf\xe9",
+                                 "left \"V1\"",
+                                 "\"quoted\"",
+                                 "a\"b",
+                                 "  blanks at both ends  ",
+                                 " ",
+                                 std::string(255, 'x'),
+                                 "C:\\data\\S1 LH.srf"};
+  for (const std::string& text : awkward) {
+    SCOPED_TRACE("[" + text + "]");
+    POIFile m = threePatches(path("awkward.poi"));
+    m.Records[0].NameOfPOI = text;
+    m.Records[2].InfoTextFile = text;
+    const bool blankEnds = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    if (!blankEnds) m.FromMeshFile = text;
+    ASSERT_EQ(unwritablePOIText(m), "");
+    ASSERT_TRUE(encodePOIFile(m, m.FileName));
+    POIFile read;
+    ASSERT_TRUE(decodePOIFile(m.FileName, read));
+    expectSameModel(read, m);
+    // A file that names no mesh holds its two quotes, and they are what it names.
+    EXPECT_EQ(read.FromMeshFile, m.FromMeshFile.empty() ? "\"\"" : m.FromMeshFile);
+  }
+}
+
+TEST_F(POICodec, ATextThatWouldReadBackOtherwiseIsRefusedWithNothingWritten) {
+  const struct {
+    const char* what;
+    void (*change)(POIFile&);
+    const char* problem;
+  } cases[] = {
+      {"a line end in a name", [](POIFile& m) { m.Records[1].NameOfPOI = "two\r\nlines"; },
+       "the name of patch 2 holds a line end, tab or other control character"},
+      {"a tab in an info file", [](POIFile& m) { m.Records[0].InfoTextFile = "a\tb"; },
+       "the info text file name of patch 1 holds a line end, tab or other control character"},
+      {"a delete in the mesh name", [](POIFile& m) { m.FromMeshFile = "mesh\x7F"; },
+       "the mesh file name holds a line end, tab or other control character"},
+      {"a name the reader would cut",
+       [](POIFile& m) { m.Records[2].NameOfPOI = std::string(256, 'n'); },
+       "the name of patch 3 is longer than the 255 characters the file keeps"},
+      {"a blank before the mesh name", [](POIFile& m) { m.FromMeshFile = " S1.srf"; },
+       "the mesh file name begins or ends with a blank"},
+      {"a blank after the mesh name", [](POIFile& m) { m.FromMeshFile = "\"S1.srf\" "; },
+       "the mesh file name begins or ends with a blank"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    POIFile m = threePatches(path("refused.poi"));
+    c.change(m);
+    EXPECT_EQ(unwritablePOIText(m).rfind(c.problem, 0), 0u) << unwritablePOIText(m);
+    EXPECT_FALSE(encodePOIFile(m, m.FileName));
+    EXPECT_FALSE(std::filesystem::exists(m.FileName));
+  }
 }
 
 TEST_F(POICodec, AFailedWriteLeavesNothingBehindAndAnExistingFileAsItWas) {

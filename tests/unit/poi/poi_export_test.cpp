@@ -50,11 +50,11 @@ TEST(POIImage, ListsThePatchesOneAfterTheOtherWithTheirNumbersAndATableEntryEach
   ASSERT_TRUE(image);
   ASSERT_EQ(image->numDA, 2);
   EXPECT_STREQ(image->version, "1.0");
-  EXPECT_EQ(
-      metadataOf(image->meta),
-      (std::vector<std::string>{"GIFTI plugin version=1.4",
-                                "Corresponding (underlying) Ardanis surface=C:\\data\\S1 LH.srf",
-                                "Number of mesh vertices=642"}));
+  EXPECT_EQ(metadataOf(image->meta),
+            (std::vector<std::string>{
+                "GIFTI plugin version=1.4",
+                "Corresponding (underlying) Ardanis surface=\"C:\\data\\S1 LH.srf\"",
+                "Number of mesh vertices=642"}));
   expectSparseList(*image->darray[0], NIFTI_INTENT_NODE_INDEX, 5);
   expectSparseList(*image->darray[1], NIFTI_INTENT_LABEL, 5);
   EXPECT_EQ(valuesOf(*image->darray[0]), (std::vector<int32_t>{3, 4, 7, 4, 9}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,20 @@ TEST_F(POIHost, AFailedWriteIsToldOnStandardOutputOnly) {
   EXPECT_FALSE(writePOIFile(m));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error while writing POI file\n");
   EXPECT_TRUE(ardanis::logLines().empty());
+}
+
+TEST_F(POIHost, ATextThatWouldNotReadBackIsLoggedAndNothingWritten) {
+  POIFile m = threePatches(path("S1.poi"));
+  m.Records[2].NameOfPOI = "two\nlines";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(writePOIFile(m));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ardanis::logLines(),
+            (std::vector<std::string>{
+                "Patch file not written, as it would not read back as it is: the name of patch 3 "
+                "holds a line end, tab or other control character, which the file's lines do not "
+                "keep."}));
+  EXPECT_FALSE(std::filesystem::exists(m.FileName));
 }
 
 TEST_F(POIHost, TheStandInLoadsPatchesOnlyOntoASurface) {

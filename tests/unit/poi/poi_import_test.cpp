@@ -340,6 +340,7 @@ struct NameCase {
   const char* what;
   std::vector<std::string> labels, names;
   bool convertedNames;
+  bool blanked = false;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
@@ -349,6 +350,8 @@ class POINames : public POIImport, public ::testing::WithParamInterface<NameCase
 const char* const kUtf8NamesLine =
     "Patch names written in UTF-8: not every name has its characters in the host's code page "
     "(Windows-1252).";
+const char* const kBlankedNamesLine =
+    "Line ends, tabs and other control characters in patch names written as blanks.";
 
 TEST_P(POINames, AreWrittenInTheHostsCodePageWhenAllOfThemFit) {
   const NameCase& c = GetParam();
@@ -365,6 +368,7 @@ TEST_P(POINames, AreWrittenInTheHostsCodePageWhenAllOfThemFit) {
   EXPECT_EQ(m.Records[1].NameOfPOI, c.names[1]);
   const std::vector<std::string>& log = ardanis::logLines();
   EXPECT_EQ(std::count(log.begin(), log.end(), kUtf8NamesLine), c.convertedNames ? 0 : 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), kBlankedNamesLine), c.blanked ? 1 : 0);
 }
 
 std::string times(size_t n, const std::string& text) {
@@ -391,7 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a long UTF-8 name is cut between two characters",
                                {times(300, "\xC3\xA9"), "\xCE\xB1"},
                                {times(127, "\xC3\xA9"), "\xCE\xB1"},
-                               false}));
+                               false},
+                      // The file's lines hold none, so the import says what it made of them.
+                      NameCase{"control characters become blanks",
+                               {"two\r\nlines", "tab\there\x7F"},
+                               {"two  lines", "tab here "},
+                               true,
+                               true}));
 
 TEST_F(POIImport, ExportedPatchesComeBackInTheirOrderWithTheirNamesAndColours) {
   POIFile original = threePatches(path("S1.poi"));

@@ -26,7 +26,7 @@ const char* const kHeader =
     "\nPOI filename: \n/data/S1.poi\n"
     "File type: Patch of Interest (*.poi)\n"
     "File version: 2\n"
-    "From Mesh File: C:\\data\\S1 LH.srf\n"
+    "From Mesh File: \"C:\\data\\S1 LH.srf\"\n"
     "Number of vertices: 642\n"
     "Number of POIs: 3\n"
     "Number of POI MTCs: 1\n";
