@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -29,6 +30,19 @@ static std::FILE* createNewFile(const std::string& path) { return std::fopen(pat
 #endif
 
 namespace varnel {
+namespace {
+
+// 64 KiB of buffer for the stream, held by the caller: glibc's setvbuf keeps
+// its own block of a few KiB when given no buffer, whatever size is asked.
+// Values and short lists go through it in few calls; arrays larger than it
+// go straight between the file and their place, as they would with any.
+void giveBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
+  constexpr size_t kBufferBytes = size_t{64} << 10;
+  buffer.reset(new (std::nothrow) char[kBufferBytes]);
+  if (buffer) std::setvbuf(file, buffer.get(), _IOFBF, kBufferBytes);
+}
+
+}  // namespace
 
 BinaryFileReader::BinaryFileReader(const std::string& path) {
   std::error_code error;
@@ -36,7 +50,7 @@ BinaryFileReader::BinaryFileReader(const std::string& path) {
   if (error) return;
   file_ = std::fopen(path.c_str(), "rb");
   // Files of megabytes are read a value or a list at a time.
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  if (file_ != nullptr) giveBuffer(file_, buffer_);
   remaining_ = size;
 }
 
@@ -70,7 +84,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path)
   file_ = createNewFile(tempPath_);
   if (file_ == nullptr) noteWriteFailure(path_, errno);
   // Outputs run to megabytes, written a value or a list at a time.
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  if (file_ != nullptr) giveBuffer(file_, buffer_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class BinaryFileReader {
   }
 
  private:
+  std::unique_ptr<char[]> buffer_;  // the stream's, freed after it is closed
   std::FILE* file_ = nullptr;
   uint64_t remaining_ = 0;
 };
@@ -68,6 +70,7 @@ class AtomicFileWriter {
 
   std::string path_;
   std::string tempPath_;
+  std::unique_ptr<char[]> buffer_;  // the stream's, freed after it is closed
   std::FILE* file_ = nullptr;
   bool failed_ = false;
 };

@@ -72,11 +72,22 @@ bool openChecked(const std::string& giftiPath, const fs::path& path, OpenedExter
 
 }  // namespace
 
-bool checkExternalData(const std::string& giftiPath, const fs::path& path, long long offset,
-                       long long bytes, std::string& problem) {
-  OpenedExternalData opened;
-  if (!openChecked(giftiPath, path, opened, problem)) return false;
-  const unsigned long long have = opened.size;
+bool ExternalDataFiles::open(const fs::path& path, std::string& problem) {
+  if (opened_.file && path_ == path) return true;
+  opened_ = OpenedExternalData();
+  path_.clear();
+  if (!openChecked(giftiPath_, path, opened_, problem)) {
+    opened_ = OpenedExternalData();
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool ExternalDataFiles::check(const fs::path& path, long long offset, long long bytes,
+                              std::string& problem) {
+  if (!open(path, problem)) return false;
+  const unsigned long long have = opened_.size;
   const bool enough =
       have >= static_cast<unsigned long long>(offset) &&
       have - static_cast<unsigned long long>(offset) >= static_cast<unsigned long long>(bytes);
@@ -88,11 +99,10 @@ bool checkExternalData(const std::string& giftiPath, const fs::path& path, long 
   return true;
 }
 
-bool readExternalData(const std::string& giftiPath, const fs::path& path, long long offset,
-                      GiftiDataBuffer& out, std::string& problem) {
-  OpenedExternalData opened;
-  if (!openChecked(giftiPath, path, opened, problem)) return false;
-  std::FILE* file = opened.file.get();
+bool ExternalDataFiles::read(const fs::path& path, long long offset, GiftiDataBuffer& out,
+                             std::string& problem) {
+  if (!check(path, offset, static_cast<long long>(out.limit()), problem)) return false;
+  std::FILE* file = opened_.file.get();
   bool read = true;
 #ifdef _WIN32
   read = read && _fseeki64(file, offset, SEEK_SET) == 0;

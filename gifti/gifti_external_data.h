@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "gifti/external_data_place.h"
 #include "gifti/gifti_data_check.h"
 
 namespace varnel {
@@ -16,15 +18,29 @@ bool externalDataPath(const std::string& giftiPath, const std::string& externalF
 // A path as the log shows it.
 std::string shownPath(const std::filesystem::path& path);
 
-// Checks that the file is a regular one (a FIFO would never end a read)
-// holding `bytes` bytes from `offset`, and that, every link followed, it
-// lies where the data of `giftiPath` may (external_data_place.h).
-bool checkExternalData(const std::string& giftiPath, const std::filesystem::path& path,
-                       long long offset, long long bytes, std::string& problem);
+// The external data files of one GIFTI file as its arrays are read. A file
+// is opened and checked once for all the arrays in a row that name it: it
+// must be a regular one (a FIFO would never end a read) that, every link
+// followed, lies where the data of the GIFTI file may
+// (external_data_place.h); each array's data are then read from the file so
+// checked, whatever takes its name meanwhile.
+class ExternalDataFiles {
+ public:
+  explicit ExternalDataFiles(std::string giftiPath) : giftiPath_(std::move(giftiPath)) {}
 
-// Reads out.limit() bytes from `offset` of the file into `out`, checking
-// again where the file opened lies.
-bool readExternalData(const std::string& giftiPath, const std::filesystem::path& path,
-                      long long offset, GiftiDataBuffer& out, std::string& problem);
+  // Checks that the file at `path` holds `bytes` bytes from `offset`.
+  bool check(const std::filesystem::path& path, long long offset, long long bytes,
+             std::string& problem);
+  // Reads out.limit() bytes from `offset` of the file at `path` into `out`.
+  bool read(const std::filesystem::path& path, long long offset, GiftiDataBuffer& out,
+            std::string& problem);
+
+ private:
+  bool open(const std::filesystem::path& path, std::string& problem);
+
+  std::string giftiPath_;
+  std::filesystem::path path_;  // of the file open, if one is
+  OpenedExternalData opened_;
+};
 
 }  // namespace varnel

@@ -146,6 +146,7 @@ class FileReader {
   int arrayCapacity_ = 0;
   GiftiArrayAttributes array_;
   fs::path externalPath_;
+  ExternalDataFiles externalFiles_{path_};
   LabelAttributeCheck labels_;
   int labelCapacity_ = 0;
   int labelKey_ = 0;
@@ -300,8 +301,7 @@ void FileReader::startArray(const char** attributes) {
   }
   if (array_.encoding != GIFTI_ENCODING_EXTBIN || depth_ == GiftiReadDepth::Structure) return;
   if (!externalDataPath(path_, array_.externalFileName, externalPath_, problem) ||
-      !checkExternalData(path_, externalPath_, array_.externalFileOffset, array_.byteCount,
-                         problem)) {
+      !externalFiles_.check(externalPath_, array_.externalFileOffset, array_.byteCount, problem)) {
     stopInArray(problem);
     return;
   }
@@ -311,7 +311,7 @@ void FileReader::startArray(const char** attributes) {
 bool FileReader::readExternal() {
   buffer_ = std::make_unique<GiftiDataBuffer>(static_cast<size_t>(array_.byteCount));
   std::string problem;
-  if (!readExternalData(path_, externalPath_, array_.externalFileOffset, *buffer_, problem)) {
+  if (!externalFiles_.read(externalPath_, array_.externalFileOffset, *buffer_, problem)) {
     stopInArray(problem);
     return false;
   }

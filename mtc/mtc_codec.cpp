@@ -74,9 +74,10 @@ MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model) {
   return MTCReadStatus::Ok;
 }
 
-bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const std::string& path) {
+bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, int32_t volumesPerCall,
+                   const std::string& path) {
   const MTCFile& h = header;
-  if (!validCounts(h.NrOfVertices, h.NrOfVolumes)) return false;
+  if (!validCounts(h.NrOfVertices, h.NrOfVolumes) || volumesPerCall < 1) return false;
   AtomicFileWriter out(path);
   bool ok = out.isOpen() && out.writeValue(h.FileVersion) && out.writeValue(h.NrOfVertices) &&
             out.writeValue(h.NrOfVolumes) && writeName(out, h.VTCFileName) &&
@@ -86,10 +87,20 @@ bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const 
             out.writeValue(h.HeaderFlag);
   // Without values nothing follows the header: either count alone may be huge.
   const bool withValues = h.NrOfVertices > 0 && h.NrOfVolumes > 0;
-  std::vector<float> volume(withValues ? static_cast<size_t>(h.NrOfVertices) : 0);
-  for (int32_t v = 0; ok && withValues && v < h.NrOfVolumes; ++v) {
-    volumes(v, volume.data());
-    ok = out.writeArray(volume.data(), volume.size());
+  const int32_t perCall = std::min(volumesPerCall, std::max<int32_t>(h.NrOfVolumes, 1));
+  const size_t vertices = static_cast<size_t>(std::max<int32_t>(h.NrOfVertices, 0));
+  std::vector<float> block;
+  if (withValues) {
+    try {
+      block.resize(vertices * static_cast<size_t>(perCall));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  for (int32_t v = 0; ok && withValues && v < h.NrOfVolumes; v += perCall) {
+    const int32_t count = std::min(perCall, h.NrOfVolumes - v);
+    volumes(v, count, block.data());
+    ok = out.writeArray(block.data(), vertices * static_cast<size_t>(count));
   }
   return ok && out.commit();
 }
@@ -100,12 +111,11 @@ bool encodeMTCFile(const MTCFile& model, const std::string& path) {
   if (model.Data.size() < perVolume * static_cast<size_t>(model.NrOfVolumes)) return false;
   return encodeMTCFile(
       model,
-      [&](int32_t volume, float* values) {
-        if (perVolume == 0) return;  // no values, and maybe no arrays
-        std::memcpy(values, model.Data.data() + static_cast<size_t>(volume) * perVolume,
-                    perVolume * sizeof(float));
+      [&](int32_t first, int32_t count, float* values) {
+        std::memcpy(values, model.Data.data() + static_cast<size_t>(first) * perVolume,
+                    perVolume * static_cast<size_t>(count) * sizeof(float));
       },
-      path);
+      1, path);
 }
 
 uint64_t mtcFileSize(const MTCFile& header) {

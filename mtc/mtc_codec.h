@@ -22,13 +22,15 @@ enum class MTCReadStatus {
 // model that failed still names its file.
 MTCReadStatus decodeMTCFile(const std::string& path, MTCFile& model);
 
-// Fills `values` with the NrOfVertices values of one volume.
-using MTCVolumeSource = std::function<void(int32_t volume, float* values)>;
+// Fills `values` with the NrOfVertices values of each of `count` volumes
+// from `first` on, one volume after the other.
+using MTCVolumeSource = std::function<void(int32_t first, int32_t count, float* values)>;
 
-// Writes the header fields of `header` and, volume by volume, the values
-// `volumes` gives, as a binary .mtc file at path. The file appears complete
-// or not at all.
-bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, const std::string& path);
+// Writes the header fields of `header` and the values `volumes` gives, up to
+// `volumesPerCall` volumes at a time (fewer in the last call), as a binary
+// .mtc file at path. The file appears complete or not at all.
+bool encodeMTCFile(const MTCFile& header, const MTCVolumeSource& volumes, int32_t volumesPerCall,
+                   const std::string& path);
 
 // The same with the model's own Data, which must hold every value.
 bool encodeMTCFile(const MTCFile& model, const std::string& path);

@@ -80,38 +80,74 @@ void walkFewPairs(const CornerPairs::Pair* pairs, size_t count, int32_t* list) {
   }
 }
 
+// Each vertex's corners in triangle order, by the triangle each lies in: the
+// triangles of vertex v are indices[offsets[v] .. offsets[v+1]). The lists
+// of the rings take this room, so the import holds no pair of every corner.
+void cornerTriangles(size_t vertexCount, const std::vector<int32_t>& triangles,
+                     std::vector<size_t>& offsets, std::vector<int32_t>& indices) {
+  const size_t corners = triangles.size() / 3 * 3;
+  // Counts shifted by two so that the prefix sums leave each vertex's start at v + 1.
+  offsets.assign(vertexCount + 2, 0);
+  for (size_t i = 0; i < corners; ++i) ++offsets[static_cast<size_t>(triangles[i]) + 2];
+  for (size_t v = 1; v <= vertexCount; ++v) offsets[v + 1] += offsets[v];
+  indices.resize(corners);
+  // offsets[v + 1] serves as v's fill cursor and ends up where v's corners end.
+  for (size_t i = 0; i < corners; ++i) {
+    indices[offsets[static_cast<size_t>(triangles[i]) + 1]++] = static_cast<int32_t>(i / 3);
+  }
+  offsets.pop_back();
+}
+
+// The pairs of vertex v from the triangles of its corners. A triangle that
+// names v more than once comes once for each of those corners, one after
+// the other, and gives the pair of each in turn.
+void pairsOfVertex(int32_t v, const int32_t* trianglesOfCorners, size_t count,
+                   const std::vector<int32_t>& triangles, CornerPairs::Pair* pairs) {
+  static constexpr int kAfter[3] = {1, 2, 0}, kAfterNext[3] = {2, 0, 1};
+  int k = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t* corner = triangles.data() + 3 * static_cast<size_t>(trianglesOfCorners[i]);
+    if (i > 0 && trianglesOfCorners[i - 1] == trianglesOfCorners[i]) {
+      ++k;
+      while (corner[k] != v) ++k;
+    } else {
+      // The first corner that is v, without a branch to mispredict.
+      k = static_cast<int>(corner[0] != v) * (1 + static_cast<int>(corner[1] != v));
+    }
+    pairs[i] = {corner[kAfter[k]], corner[kAfterNext[k]]};
+  }
+}
+
 }  // namespace
 
 CornerPairs cornerPairs(size_t vertexCount, const std::vector<int32_t>& triangles) {
   CornerPairs corners;
-  // Counts shifted by two so that the prefix sums leave each vertex's start at v + 1.
-  corners.offsets.assign(vertexCount + 2, 0);
-  for (int32_t v : triangles) ++corners.offsets[static_cast<size_t>(v) + 2];
-  for (size_t v = 1; v <= vertexCount; ++v) corners.offsets[v + 1] += corners.offsets[v];
-  corners.pairs.resize(triangles.size());
-  // offsets[v + 1] serves as v's fill cursor and ends up where v's pairs end.
-  std::vector<size_t>& next = corners.offsets;
-  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-    const int32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-    corners.pairs[next[static_cast<size_t>(a) + 1]++] = {b, c};
-    corners.pairs[next[static_cast<size_t>(b) + 1]++] = {c, a};
-    corners.pairs[next[static_cast<size_t>(c) + 1]++] = {a, b};
+  std::vector<int32_t> cornerTris;
+  cornerTriangles(vertexCount, triangles, corners.offsets, cornerTris);
+  corners.pairs.resize(cornerTris.size());
+  for (size_t v = 0; v < vertexCount; ++v) {
+    const size_t begin = corners.offsets[v];
+    pairsOfVertex(static_cast<int32_t>(v), cornerTris.data() + begin,
+                  corners.offsets[v + 1] - begin, triangles, corners.pairs.data() + begin);
   }
-  corners.offsets.pop_back();
   return corners;
 }
 
 NeighborLists neighborRings(size_t vertexCount, const std::vector<int32_t>& triangles) {
-  CornerPairs corners = cornerPairs(vertexCount, triangles);
   NeighborLists lists;
-  lists.indices.resize(corners.pairs.size());
+  cornerTriangles(vertexCount, triangles, lists.offsets, lists.indices);
+  CornerPairs::Pair few[kFewPairs];
+  std::vector<CornerPairs::Pair> many;  // for the vertices of more corners
   PairSearch search;
   for (size_t v = 0; v < vertexCount; ++v) {
-    const size_t begin = corners.offsets[v];
-    const size_t count = corners.offsets[v + 1] - begin;
-    const CornerPairs::Pair* pairs = corners.pairs.data() + begin;
+    const size_t begin = lists.offsets[v];
+    const size_t count = lists.offsets[v + 1] - begin;
     int32_t* list = lists.indices.data() + begin;
     if (count == 0) continue;
+    // The vertex's pairs are taken out of its list's room before the ring fills it.
+    if (count > kFewPairs) many.resize(count);
+    CornerPairs::Pair* pairs = count > kFewPairs ? many.data() : few;
+    pairsOfVertex(static_cast<int32_t>(v), list, count, triangles, pairs);
     list[0] = pairs[0].first;
     if (count == 1) continue;
     list[1] = pairs[0].second;
@@ -133,7 +169,6 @@ NeighborLists neighborRings(size_t vertexCount, const std::vector<int32_t>& tria
       list[entry] = current;
     }
   }
-  lists.offsets = std::move(corners.offsets);
   return lists;
 }
 

@@ -47,6 +47,17 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.NrOfTriangles = arrays.triangleCount;
 
   const size_t vertexCount = static_cast<size_t>(arrays.vertexCount);
+  model.Triangles = std::move(arrays.triangles);
+  if (reverseWinding) {
+    for (size_t t = 0; t + 2 < model.Triangles.size(); t += 3) {
+      std::swap(model.Triangles[t], model.Triangles[t + 2]);
+    }
+  }
+  model.NrOfStripElements = 0;
+  // Each array is made where one freed before it lay when it can be, since
+  // fresh pages each cost the system's clearing: the coordinates go where the
+  // sums of the normals were, the rings where the interleaved coordinates were.
+  VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   std::vector<float> x(vertexCount), y(vertexCount), z(vertexCount);
   // Sums in vertex order in 32-bit floats, as the host computes its centre.
   float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
@@ -72,20 +83,10 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.ConcaveColor = {0.1f, 0.24f, 0.32f, 1.0f};
   model.Version = 3.0f;
   model.VertexColors.assign(std::vector<int32_t>(vertexCount, 0));
-
-  model.Triangles = std::move(arrays.triangles);
-  if (reverseWinding) {
-    for (size_t t = 0; t + 2 < model.Triangles.size(); t += 3) {
-      std::swap(model.Triangles[t], model.Triangles[t + 2]);
-    }
-  }
-  model.NrOfStripElements = 0;
-
-  VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   model.NormalX.assign(std::move(normals.x));
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
-  arrays.coordinates = std::vector<float>();  // the rings' corner pairs need the room
+  arrays.coordinates = std::vector<float>();
   model.Neighbors = neighborRings(vertexCount, model.Triangles);
   return model;
 }

@@ -148,32 +148,26 @@ bool saveTimeCourse(const std::string& path) {
   header.SegmentOffset = document->segmentOffset;
   header.HeaderFlag = static_cast<int8_t>(h.headerFlag);
   float* const* table = document->table.data();
-  // The file is volume after volume, the table vertex after vertex: a few
-  // volumes are gathered in one pass over the vertices.
-  constexpr int32_t kBlock = 16;
+  // The file is volume after volume, the table vertex after vertex. A call
+  // takes sixteen volumes, one cache line of each vertex's course, and goes
+  // through the vertices in tiles whose lines stay in the cache while each
+  // volume's stretch of the tile is written.
+  constexpr int32_t kVolumesPerCall = 16;
+  constexpr size_t kTileVertices = 512;
   const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
-  std::vector<float> block;
-  int32_t blockStart = -1;
   const bool saved = varnel::encodeMTCFile(
       header,
-      [&](int32_t volume, float* values) {
-        const int32_t start = volume - volume % kBlock;
-        const int32_t count = std::min(kBlock, h.nrOfVolumes - start);
-        if (start != blockStart) {
-          block.resize(vertices * kBlock);
-          for (size_t k = 0; k < vertices; ++k) {
-            // The rows lie far apart: ask for one ahead of its turn.
-            if (k + 16 < vertices) __builtin_prefetch(table[k + 16] + start);
-            const float* from = table[k] + start;
-            for (int32_t b = 0; b < count; ++b)
-              block[static_cast<size_t>(b) * vertices + k] = from[b];
+      [&](int32_t first, int32_t count, float* values) {
+        for (size_t tile = 0; tile < vertices; tile += kTileVertices) {
+          const size_t end = std::min(tile + kTileVertices, vertices);
+          for (int32_t b = 0; b < count; ++b) {
+            float* to = values + static_cast<size_t>(b) * vertices;
+            const int32_t volume = first + b;
+            for (size_t k = tile; k < end; ++k) to[k] = table[k][volume];
           }
-          blockStart = start;
         }
-        std::copy_n(block.data() + static_cast<size_t>(volume - start) * vertices, vertices,
-                    values);
       },
-      path);
+      kVolumesPerCall, path);
   if (saved) putText(document->header.mtcFileName, path);
   return saved;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,20 +108,35 @@ TEST_F(MTCCodec, ASaveIsTheFileThisSaveWroteWithAHeaderOfTheCounts) {
 }
 
 TEST_F(MTCCodec, WritesValuesVolumeByVolumeFromTheSource) {
-  threeByTwo().writeTo(path("in.mtc"));
-  MTCFile header;
-  ASSERT_EQ(decodeMTCFile(path("in.mtc"), header), MTCReadStatus::Ok);
+  const MTCFile expected = countingTimeCourse(3, 5, "");
+  MTCFile header = expected;
   header.Data.clear();
-  const std::string out = path("source.mtc");
-  // Vertex-major values, as the host holds them: vertex k's course is k+1, k+4.
-  const float courses[3][2] = {{1, 4}, {2, 5}, {3, 6}};
-  ASSERT_TRUE(encodeMTCFile(
-      header,
-      [&](int32_t volume, float* values) {
-        for (int k = 0; k < 3; ++k) values[k] = courses[k][volume];
-      },
-      out));
-  EXPECT_EQ(fileBytes(out), threeByTwo().bytes());
+  const std::string want = path("want.mtc");
+  ASSERT_TRUE(encodeMTCFile(expected, want));
+  // Vertex-major values, as the host holds them.
+  float courses[3][5];
+  for (int v = 0; v < 5; ++v) {
+    for (int k = 0; k < 3; ++k) courses[k][v] = expected.Data[static_cast<size_t>(v * 3 + k)];
+  }
+  // One volume at a time, blocks that end with a shorter one, and more than there are.
+  for (int32_t perCall : {1, 2, 5, 9}) {
+    SCOPED_TRACE(perCall);
+    const std::string out = path("source.mtc");
+    int32_t next = 0;
+    ASSERT_TRUE(encodeMTCFile(
+        header,
+        [&](int32_t first, int32_t count, float* values) {
+          EXPECT_EQ(first, next);
+          EXPECT_EQ(count, std::min(perCall, 5 - first));
+          next = first + count;
+          for (int32_t b = 0; b < count; ++b) {
+            for (int k = 0; k < 3; ++k) values[b * 3 + k] = courses[k][first + b];
+          }
+        },
+        perCall, out));
+    EXPECT_EQ(next, 5);
+    EXPECT_EQ(fileBytes(out), fileBytes(want));
+  }
 }
 
 TEST_F(MTCCodec, AModelWithFewerValuesThanItsCountsIsNotWritten) {
