@@ -49,11 +49,11 @@ void ForkedExecutor::runAll(const std::vector<std::string>& inputs, const RunInp
     startWorkerRunFiles();
     if (startWorker_) startWorker_();
   };
+  batch.finishWorker = [] { finishRunFiles(); };
   batch.run = [&](size_t index) {
     ProgressLine none(false);
     RunOutcome outcome = run(index, none);
     showOutcome(outcome);
-    finishRunFiles();
     if (!outcome.record.ok && outcome.record.reason.empty()) outcome.record.reason = "failed";
     return std::make_pair(outcome.record.ok, recordLine(outcome.record));
   };

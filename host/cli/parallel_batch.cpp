@@ -34,6 +34,7 @@ void runParallelBatch(const ParallelBatch& batch) {
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,13 +133,78 @@ struct FileState {
   enum { Waiting, Running, Done } stage = Waiting;
   bool planned = false;
   BatchFile plan;
-  pid_t pid = -1;
+  size_t worker = 0;
   int fds[kStreams] = {-1, -1, -1};
   // The worker's output in the order it came, each piece with its stream.
   std::vector<std::pair<int, std::string> > output;
   std::string record;
   WorkerReport report;
 };
+
+// A worker takes file after file, so that the memory one file's run made is
+// there for the next one's, not mapped and cleared afresh in a new process.
+struct Worker {
+  pid_t pid = -1;
+  int control = -1;  // the parent's end: files are handed out through it
+  bool busy = false;
+  std::string writeFolder;  // of the last file it ran
+};
+
+constexpr size_t kNoFile = static_cast<size_t>(-1);
+// Ends a worker's record: a record without it was cut short.
+constexpr char kRecordEnd = '\0';
+
+// A file for a worker: its index, and the write ends of its three pipes.
+bool handOut(int control, size_t index, const int fds[kStreams]) {
+  uint64_t number = index;
+  iovec part{&number, sizeof number};
+  union {
+    char bytes[CMSG_SPACE(sizeof(int) * kStreams)];
+    cmsghdr align;
+  } room{};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = room.bytes;
+  message.msg_controllen = sizeof room.bytes;
+  cmsghdr* rights = CMSG_FIRSTHDR(&message);
+  rights->cmsg_level = SOL_SOCKET;
+  rights->cmsg_type = SCM_RIGHTS;
+  rights->cmsg_len = CMSG_LEN(sizeof(int) * kStreams);
+  std::memcpy(CMSG_DATA(rights), fds, sizeof(int) * kStreams);
+  while (true) {
+    if (sendmsg(control, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof number)) {
+      return true;
+    }
+    if (errno != EINTR) return false;
+  }
+}
+
+// The next file in a worker, or kNoFile once the parent hands out no more.
+size_t takeFile(int control, int fds[kStreams]) {
+  uint64_t number = 0;
+  iovec part{&number, sizeof number};
+  union {
+    char bytes[CMSG_SPACE(sizeof(int) * kStreams)];
+    cmsghdr align;
+  } room{};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = room.bytes;
+  message.msg_controllen = sizeof room.bytes;
+  ssize_t n;
+  while ((n = recvmsg(control, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  }
+  const cmsghdr* rights =
+      n == static_cast<ssize_t>(sizeof number) ? CMSG_FIRSTHDR(&message) : nullptr;
+  if (rights == nullptr || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS ||
+      rights->cmsg_len != CMSG_LEN(sizeof(int) * kStreams)) {
+    return kNoFile;
+  }
+  std::memcpy(fds, CMSG_DATA(rights), sizeof(int) * kStreams);
+  return static_cast<size_t>(number);
+}
 
 std::string howItEnded(int status) {
   if (WIFSIGNALED(status)) {
@@ -179,6 +245,11 @@ class BatchRun {
       waitForWorkers();
       showFinished();
     }
+    // An idle worker told that no file follows ends; one that got a signal ends by it.
+    for (Worker& worker : workers_) closeFd(worker.control);
+    for (Worker& worker : workers_) {
+      if (worker.pid > 0) waitFor(worker.pid);
+    }
     signals_ = nullptr;
     if (signal_ == 0) return;
     // What finished is shown, what did not start is not; then the batch ends
@@ -198,6 +269,13 @@ class BatchRun {
   }
 
  private:
+  static int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+  }
+
   bool holdsClash(size_t index) {
     FileState& next = states_[index];
     if (!next.planned) {
@@ -230,7 +308,47 @@ class BatchRun {
     }
   }
 
+  // An idle worker, a new one when none is idle; the number of workers on failure.
+  size_t idleWorker(std::string& problem) {
+    for (size_t w = 0; w < workers_.size(); ++w) {
+      if (workers_[w].pid > 0 && !workers_[w].busy) return w;
+    }
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+      problem = std::strerror(errno);
+      return workers_.size();
+    }
+    if (batch_.beforeFork) batch_.beforeFork();
+    signals_->block();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ends[0]);
+      worker(ends[1], parent);
+    }
+    const int forkError = errno;
+    signals_->unblock();
+    if (batch_.afterFork) batch_.afterFork();
+    close(ends[1]);
+    if (pid < 0) {
+      close(ends[0]);
+      problem = std::strerror(forkError);
+      return workers_.size();
+    }
+    // A place of a worker that ended is taken again.
+    for (size_t w = 0; w < workers_.size(); ++w) {
+      if (workers_[w].pid <= 0) {
+        workers_[w] = Worker{pid, ends[0], false, {}};
+        return w;
+      }
+    }
+    workers_.push_back(Worker{pid, ends[0], false, {}});
+    return workers_.size() - 1;
+  }
+
   bool start(size_t index, std::string& problem) {
+    const size_t w = idleWorker(problem);
+    if (w == workers_.size()) return false;
     int pipes[kStreams][2];
     int made = 0;
     for (; made < kStreams; ++made) {
@@ -244,36 +362,45 @@ class BatchRun {
       }
       return false;
     }
-    if (batch_.beforeFork) batch_.beforeFork();
-    signals_->block();
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) worker(index, pipes, parent);
-    const int forkError = errno;
-    signals_->unblock();
-    if (batch_.afterFork) batch_.afterFork();
+    const int given[kStreams] = {pipes[kOutput][1], pipes[kError][1], pipes[kRecord][1]};
+    const bool handed = handOut(workers_[w].control, index, given);
+    const int handError = errno;
     FileState& state = states_[index];
     for (int i = 0; i < kStreams; ++i) {
       close(pipes[i][1]);
-      if (pid < 0) {
+      if (!handed) {
         close(pipes[i][0]);
       } else {
         state.fds[i] = pipes[i][0];
         fcntl(state.fds[i], F_SETFL, fcntl(state.fds[i], F_GETFL) | O_NONBLOCK);
       }
     }
-    if (pid < 0) {
-      problem = std::strerror(forkError);
-      return false;
+    if (!handed) {
+      // The worker ended while idle: its place goes, and the file waits for another.
+      retire(w);
+      problem = std::strerror(handError);
+      return running_ == 0 ? start(index, problem) : false;
     }
-    state.pid = pid;
+    workers_[w].busy = true;
+    workers_[w].writeFolder = state.plan.writeFolder;
+    state.worker = w;
     state.stage = FileState::Running;
     ++running_;
     if (batch_.started) batch_.started(index);
     return true;
   }
 
-  [[noreturn]] void worker(size_t index, int pipes[kStreams][2], pid_t parent) {
+  // Ends the parent's hold on a worker that ended; what it left is removed.
+  int retire(size_t w) {
+    Worker& worker = workers_[w];
+    closeFd(worker.control);
+    const int status = waitFor(worker.pid);
+    removeLeftoversOf(worker.pid, worker.writeFolder);
+    worker = Worker{};
+    return status;
+  }
+
+  [[noreturn]] void worker(int control, pid_t parent) {
     // A worker whose parent is gone ends as if interrupted.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(1);
@@ -281,34 +408,51 @@ class BatchRun {
     for (FileState& other : states_) {
       for (int& fd : other.fds) closeFd(fd);
     }
+    for (Worker& other : workers_) closeFd(other.control);
     if (batch_.startWorker) batch_.startWorker();
     signals_->unblock();
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing >= 0) dup2(nothing, STDIN_FILENO);
-    dup2(pipes[kOutput][1], STDOUT_FILENO);
-    dup2(pipes[kError][1], STDERR_FILENO);
-    for (int i = 0; i < kStreams; ++i) close(pipes[i][0]);
-    int status = 2;
-    std::string message;
-    try {
-      const auto [ok, record] = batch_.run(index);
-      message = (ok ? "1" : "0") + record;
-      status = ok ? 0 : 1;
-    } catch (const std::exception& error) {
-      std::cerr << "varnel: " << error.what() << '\n';
+    const int nothing = open("/dev/null", O_RDWR);
+    if (nothing >= 0) {
+      dup2(nothing, STDIN_FILENO);
+      dup2(nothing, STDOUT_FILENO);
+      dup2(nothing, STDERR_FILENO);
     }
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    if (status != 2) writeAll(pipes[kRecord][1], message);
-    _exit(status);
+    int fds[kStreams];
+    for (size_t index; (index = takeFile(control, fds)) != kNoFile;) {
+      dup2(fds[kOutput], STDOUT_FILENO);
+      dup2(fds[kError], STDERR_FILENO);
+      close(fds[kOutput]);
+      close(fds[kError]);
+      bool ended = false;
+      std::string message;
+      try {
+        const auto [ok, record] = batch_.run(index);
+        message = (ok ? "1" : "0") + record + kRecordEnd;
+      } catch (const std::exception& error) {
+        std::cerr << "varnel: " << error.what() << '\n';
+        ended = true;
+      }
+      std::cout.flush();
+      std::cerr.flush();
+      std::fflush(nullptr);
+      if (ended) _exit(2);
+      writeAll(fds[kRecord], message);
+      // The file's pipes close here: the parent then knows its output whole.
+      if (nothing >= 0) {
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+      }
+      close(fds[kRecord]);
+    }
+    if (batch_.finishWorker) batch_.finishWorker();
+    _exit(0);
   }
 
   void waitForWorkers() {
     std::vector<pollfd> polled;
     std::vector<std::pair<size_t, int> > owners;
     polled.push_back({signals_->fd(), POLLIN, 0});
-    owners.emplace_back(states_.size(), 0);
+    owners.emplace_back(kNoFile, 0);
     for (size_t i = shown_; i < next_; ++i) {
       for (int stream = 0; stream < kStreams; ++stream) {
         if (states_[i].fds[stream] < 0) continue;
@@ -316,13 +460,25 @@ class BatchRun {
         owners.emplace_back(i, stream);
       }
     }
+    // An idle worker says nothing: its socket stirs only when it has ended.
+    for (size_t w = 0; w < workers_.size(); ++w) {
+      if (workers_[w].pid <= 0 || workers_[w].busy) continue;
+      polled.push_back({workers_[w].control, POLLIN, 0});
+      owners.emplace_back(kNoFile, static_cast<int>(w));
+    }
     if (poll(polled.data(), polled.size(), -1) < 0) {
       if (errno == EINTR) return;
       throw std::system_error(errno, std::generic_category(), "cannot wait for the workers");
     }
     if (polled[0].revents != 0) takeSignals();
     for (size_t k = 1; k < polled.size(); ++k) {
-      if (polled[k].revents != 0) readFrom(owners[k].first, owners[k].second);
+      if (polled[k].revents == 0) continue;
+      if (owners[k].first == kNoFile) {
+        const auto w = static_cast<size_t>(owners[k].second);
+        if (workers_[w].pid > 0 && !workers_[w].busy) retire(w);
+      } else {
+        readFrom(owners[k].first, owners[k].second);
+      }
     }
     for (size_t i = shown_; i < next_; ++i) {
       FileState& state = states_[i];
@@ -337,8 +493,8 @@ class BatchRun {
     unsigned char byte = 0;
     while (read(signals_->fd(), &byte, 1) == 1) {
       signal_ = byte;
-      for (size_t i = shown_; i < next_; ++i) {
-        if (states_[i].stage == FileState::Running) kill(states_[i].pid, signal_);
+      for (const Worker& worker : workers_) {
+        if (worker.pid > 0) kill(worker.pid, signal_);
       }
     }
   }
@@ -364,19 +520,17 @@ class BatchRun {
 
   void reap(size_t index) {
     FileState& state = states_[index];
-    int status = 0;
-    while (waitpid(state.pid, &status, 0) < 0 && errno == EINTR) {
-    }
     --running_;
     state.stage = FileState::Done;
     WorkerReport& report = state.report;
-    report.reported = !state.record.empty() && WIFEXITED(status);
+    report.reported = state.record.size() >= 2 && state.record.back() == kRecordEnd;
     if (report.reported) {
       report.ok = state.record[0] == '1';
-      report.record = state.record.substr(1);
+      report.record = state.record.substr(1, state.record.size() - 2);
+      workers_[state.worker].busy = false;
     } else {
-      report.ending = howItEnded(status);
-      removeLeftoversOf(state.pid, state.plan.writeFolder);
+      // The worker ended in the middle of the file: only this file fails.
+      report.ending = howItEnded(retire(state.worker));
     }
   }
 
@@ -399,6 +553,7 @@ class BatchRun {
 
   const ParallelBatch& batch_;
   std::vector<FileState> states_;
+  std::vector<Worker> workers_;
   SignalCatch* signals_ = nullptr;
   size_t next_ = 0;   // the next file to start
   size_t shown_ = 0;  // the next file whose output is shown

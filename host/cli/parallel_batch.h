@@ -48,8 +48,10 @@ struct ParallelBatch {
   std::function<void(size_t index, const WorkerReport& report)> finished;
   // Called in the parent once file i runs in its worker.
   std::function<void(size_t index)> started;
-  // Called in a new worker before it can be interrupted.
+  // Called in a new worker before it can be interrupted, and in a worker
+  // that ends once no file is left for it.
   std::function<void()> startWorker;
+  std::function<void()> finishWorker;
   // Called in the parent before a file's log is shown, and with the file
   // whose log is awaited next.
   std::function<void()> beforeShow;
@@ -59,8 +61,9 @@ struct ParallelBatch {
   std::function<void()> afterFork;
 };
 
-// Runs every file of the batch in a worker process of its own, at most
-// `workers` at once, and shows each file's output whole and in input order.
+// Runs the files of the batch in at most `workers` worker processes, each
+// taking one file after another, and shows each file's output whole and in
+// input order. A worker that ends in the middle of a file fails that file only.
 // On SIGINT, SIGTERM or SIGHUP no further file starts, the running workers
 // get the signal, and once they have ended (their temporary files
 // removed) the process ends by the same signal, through the handler it had
