@@ -1,5 +1,7 @@
 // varnel at scale: whole varnel processes importing batches of order-7
-// surfaces (163842 vertices), with one worker and with eight.
+// surfaces (163842 vertices), with one worker, with eight, and with one per
+// processor (--jobs 0).
+// VARNEL_BENCH_COMMAND=PATH measures the varnel at PATH instead of this build's.
 #include <sched.h>
 
 #include <cstdio>
@@ -19,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostFiles = 100;
+
+std::string& measuredCommand() {
+  static std::string command;
+  return command;
+}
 
 fs::path& workDir() {
   static fs::path dir;
@@ -50,7 +57,7 @@ void BM_ImportBatch(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const int files = static_cast<int>(state.range(1));
   const fs::path out = workDir() / "out";
-  std::vector<std::string> command = {VARNEL_COMMAND,       "--quiet", "--jobs",
+  std::vector<std::string> command = {measuredCommand(),    "--quiet", "--jobs",
                                       std::to_string(jobs), "import",  "--output-dir",
                                       out.string()};
   for (int i = 0; i < files; ++i) command.push_back(inputPath(i));
@@ -69,6 +76,8 @@ BENCHMARK(BM_ImportBatch)
     ->Args({8, 25})
     ->Args({8, 50})
     ->Args({8, 100})
+    ->Args({1, 60})
+    ->Args({0, 60})
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
@@ -93,6 +102,8 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/varnel-batch-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   workDir() = pattern;
+  const char* other = std::getenv("VARNEL_BENCH_COMMAND");
+  measuredCommand() = other != nullptr && *other != '\0' ? other : VARNEL_COMMAND;
   if (!makeInputs()) {
     std::fprintf(stderr, "could not make the inputs in %s\n", pattern);
     return 1;
@@ -110,8 +121,14 @@ int main(int argc, char** argv) {
   cpu_set_t set;
   CPU_ZERO(&set);
   const int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  const double oneOf60 = seconds(1, 60);
+  const double all = oneOf60 > 0 ? seconds(0, 60) / oneOf60 : 0;
+  std::printf(
+      "60 imports: a worker per processor / --jobs 1 = %.3f (target at most 0.125 with 15 "
+      "processors)\n",
+      all);
   const double one = seconds(1, 100), eight = seconds(8, 100);
-  if (one <= 0 || eight <= 0) return 1;
+  if (one <= 0 || eight <= 0) return all > 0 && (processors < 15 || all <= 0.125) ? 0 : 1;
   const double ratio = eight / one;
   std::printf(
       "\n100 imports: --jobs 8 %.2f s / --jobs 1 %.2f s = %.3f (target at most 0.25 with "
@@ -122,5 +139,5 @@ int main(int argc, char** argv) {
   std::printf("time per file, --jobs 8: 25 files %.0f ms, 50 files %.0f ms, 100 files %.0f ms\n",
               1000 * seconds(8, 25) / 25, 1000 * seconds(8, 50) / 50, 1000 * eight / 100);
   const bool grows = eight / 100 > 1.2 * seconds(8, 25) / 25;
-  return (processors >= 8 && ratio > 0.25) || grows ? 1 : 0;
+  return (processors >= 8 && ratio > 0.25) || (processors >= 15 && all > 0.125) || grows ? 1 : 0;
 }

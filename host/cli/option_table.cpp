@@ -221,9 +221,10 @@ constexpr OptionSpec kOptions[] = {
      "N",
      kFileCommands,
      OptionGroup::Output,
-     "run up to N FILEs at once, each in a worker process of\n"
-     "its own (0: one per processor varnel may use); the log\n"
-     "of each FILE stays whole and in the order given",
+     "run up to N FILEs at once in N worker processes,\n"
+     "each taking FILE after FILE (0: one per processor\n"
+     "varnel may use); the log of each FILE stays whole\n"
+     "and in the order given",
      [](Options& o, V value, V spelled) { o.jobs = parseJobs(spelled, value); },
      false,
      // A result the host opens is the current object of the files after it.
