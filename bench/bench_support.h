@@ -169,9 +169,9 @@ inline long peakMemoryOf(const std::string& self, const std::vector<std::string>
   return kib;
 }
 
-// The icosphere of that order as a GIFTI surface, written with gifticlib and
-// compressed as the tools write surfaces.
-inline void writeIcosphereGifti(int order, const std::string& path) {
+// The icosphere of that order as a gifticlib surface image, its two arrays
+// as gifticlib makes them.
+inline gifti_image* icosphereGiftiImage(int order) {
   const varnel::SRFFile sphere = varnel::icosphere(order);
   const int dims[2] = {sphere.NrOfVertices, 3};
   gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
@@ -189,6 +189,13 @@ inline void writeIcosphereGifti(int order, const std::string& path) {
   std::free(triangles.data);
   triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
   std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
+  return image;
+}
+
+// The icosphere of that order as a GIFTI surface, written with gifticlib and
+// compressed as the tools write surfaces.
+inline void writeIcosphereGifti(int order, const std::string& path) {
+  gifti_image* image = icosphereGiftiImage(order);
   for (int i = 0; i < 2; ++i) image->darray[i]->encoding = GIFTI_ENCODING_B64GZ;
   if (gifti_write_image(image, path.c_str(), 1) != 0) std::abort();
   gifti_free_image(image);

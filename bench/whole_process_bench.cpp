@@ -96,28 +96,6 @@ void writeImage(gifti_image* image, const fs::path& path, const Encoding& encodi
   std::ofstream(path) << text;
 }
 
-// The icosphere of that order.
-gifti_image* surfaceImage(int order) {
-  const varnel::SRFFile sphere = varnel::icosphere(order);
-  const int dims[2] = {sphere.NrOfVertices, 3};
-  gifti_image* image = gifti_create_image(2, NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, 2, dims, 1);
-  auto* points = static_cast<float*>(image->darray[0]->data);
-  for (size_t v = 0; v < sphere.VertexX.size(); ++v) {
-    points[3 * v] = sphere.VertexX[v];
-    points[3 * v + 1] = sphere.VertexY[v];
-    points[3 * v + 2] = sphere.VertexZ[v];
-  }
-  giiDataArray& triangles = *image->darray[1];
-  triangles.intent = NIFTI_INTENT_TRIANGLE;
-  triangles.datatype = NIFTI_TYPE_INT32;
-  triangles.dims[0] = sphere.NrOfTriangles;
-  triangles.nvals = 3LL * sphere.NrOfTriangles;
-  std::free(triangles.data);
-  triangles.data = std::malloc(sphere.Triangles.size() * sizeof(int32_t));
-  std::memcpy(triangles.data, sphere.Triangles.data(), sphere.Triangles.size() * sizeof(int32_t));
-  return image;
-}
-
 // Arrays of one value per vertex.
 gifti_image* valuesImage(int vertices, int arrays, int intent) {
   const int dims[1] = {vertices};
@@ -175,7 +153,7 @@ constexpr int kMaps = 50;
 
 bool writeFiles(const Files& files) {
   for (int order : {7, 8}) {
-    gifti_image* image = surfaceImage(order);
+    gifti_image* image = varnel_bench::icosphereGiftiImage(order);
     for (const Encoding& e : kEncodings) writeImage(image, files.surface(order, e), e);
     gifti_free_image(image);
   }
