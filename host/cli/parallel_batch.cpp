@@ -154,26 +154,35 @@ constexpr size_t kNoFile = static_cast<size_t>(-1);
 // Ends a worker's record: a record without it was cut short.
 constexpr char kRecordEnd = '\0';
 
+// One message between parent and worker: a file's index, with room for the three pipe ends.
+// It points into itself, so it stays where it was made.
+struct Envelope {
+  explicit Envelope(uint64_t index) : number(index) {
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = room;
+    message.msg_controllen = sizeof room;
+  }
+  Envelope(const Envelope&) = delete;
+  Envelope& operator=(const Envelope&) = delete;
+
+  uint64_t number;
+  iovec part{&number, sizeof number};
+  alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int) * kStreams)]{};
+  msghdr message{};
+};
+
 // A file for a worker: its index, and the write ends of its three pipes.
 bool handOut(int control, size_t index, const int fds[kStreams]) {
-  uint64_t number = index;
-  iovec part{&number, sizeof number};
-  union {
-    char bytes[CMSG_SPACE(sizeof(int) * kStreams)];
-    cmsghdr align;
-  } room{};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = room.bytes;
-  message.msg_controllen = sizeof room.bytes;
+  Envelope envelope(index);
+  msghdr& message = envelope.message;
   cmsghdr* rights = CMSG_FIRSTHDR(&message);
   rights->cmsg_level = SOL_SOCKET;
   rights->cmsg_type = SCM_RIGHTS;
   rights->cmsg_len = CMSG_LEN(sizeof(int) * kStreams);
   std::memcpy(CMSG_DATA(rights), fds, sizeof(int) * kStreams);
   while (true) {
-    if (sendmsg(control, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof number)) {
+    if (sendmsg(control, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof envelope.number)) {
       return true;
     }
     if (errno != EINTR) return false;
@@ -182,17 +191,9 @@ bool handOut(int control, size_t index, const int fds[kStreams]) {
 
 // The next file in a worker, or kNoFile once the parent hands out no more.
 size_t takeFile(int control, int fds[kStreams]) {
-  uint64_t number = 0;
-  iovec part{&number, sizeof number};
-  union {
-    char bytes[CMSG_SPACE(sizeof(int) * kStreams)];
-    cmsghdr align;
-  } room{};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = room.bytes;
-  message.msg_controllen = sizeof room.bytes;
+  Envelope envelope(0);
+  msghdr& message = envelope.message;
+  const uint64_t& number = envelope.number;
   ssize_t n;
   while ((n = recvmsg(control, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
   }
