@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmark programs share: reading GIFTI as the plug-in does,
-// running a peer program, reading the process's memory figures, keeping the
-// median of each benchmark, timing a step, and the icosphere as a GIFTI file.
+// running a peer program, values that do not compress, reading the process's
+// memory figures, keeping the median of each benchmark, timing a step, and the
+// icosphere as a GIFTI file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,14 +41,20 @@ inline bool checkGifti(const std::string& path, std::string& problem) {
   return varnel::readGiftiImage(path, varnel::GiftiReadDepth::Header, read, problem);
 }
 
-// Runs a program to its end with its standard output thrown away; true when it succeeded.
-inline bool runQuietly(const std::vector<std::string>& command) {
+// Runs a program to its end, in `folder` when given, with its standard output thrown away,
+// and its standard error too unless `keepErrors`; true when it succeeded.
+inline bool runDiscarding(const std::vector<std::string>& command, bool keepErrors,
+                          const std::string& folder) {
   std::vector<char*> argv;
   for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!keepErrors) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -56,27 +63,31 @@ inline bool runQuietly(const std::vector<std::string>& command) {
          WEXITSTATUS(status) == 0;
 }
 
+// Runs a program to its end with its standard output thrown away; true when it succeeded.
+inline bool runQuietly(const std::vector<std::string>& command) {
+  return runDiscarding(command, true, "");
+}
+
 // Runs a command in `folder` (when given) with its output thrown away; its
 // wall time in seconds, or -1.
 inline double timed(const std::vector<std::string>& command, const std::string& folder = "") {
-  std::vector<char*> argv;
-  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ran = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
+  const bool ran = runDiscarding(command, false, folder);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   return ran ? took.count() : -1.0;
 }
+
+// Values that do not compress much, as measured data do not.
+class Values {
+ public:
+  float next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<float>(static_cast<int32_t>(state_ >> 32)) / 2147483648.0f * 300.0f;
+  }
+
+ private:
+  uint64_t state_ = 42;
+};
 
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

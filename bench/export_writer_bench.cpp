@@ -51,23 +51,12 @@ namespace fs = std::filesystem;
 using Command = std::vector<std::string>;
 using varnel_bench::median;
 using varnel_bench::timed;
+using varnel_bench::Values;
 
 constexpr int kOrder = 7;  // 163842 vertices
 constexpr int kVolumes = 100;
 constexpr int kMaps = 50;
 constexpr int kPatches = 200;
-
-// Values that do not compress much, as measured data do not.
-class Values {
- public:
-  float next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<float>(static_cast<int32_t>(state_ >> 32)) / 2147483648.0f * 300.0f;
-  }
-
- private:
-  uint64_t state_ = 42;
-};
 
 struct Inputs {
   std::string srf, mtc, smp, poi;

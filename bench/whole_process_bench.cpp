@@ -38,20 +38,9 @@ using Command = std::vector<std::string>;
 
 using varnel_bench::median;
 using varnel_bench::timed;
+using varnel_bench::Values;
 
 std::string self;
-
-// Values that do not compress much, as measured data do not.
-class Values {
- public:
-  float next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<float>(static_cast<int32_t>(state_ >> 32)) / 2147483648.0f * 300.0f;
-  }
-
- private:
-  uint64_t state_ = 42;
-};
 
 struct Encoding {
   const char* name;  // as the file names it
