@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line_words.h"
+
 namespace varnel_cli {
 namespace {
-
-Options parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "varnel");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
-}
 
 struct Spelling {
   std::vector<std::string> words;
@@ -60,6 +55,16 @@ struct Refusal {
   std::string says;
 };
 
+void expectRefused(const Refusal& r) {
+  SCOPED_TRACE(::testing::PrintToString(r.words));
+  try {
+    parse(r.words);
+    ADD_FAILURE() << "taken";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(error.what(), r.says);
+  }
+}
+
 // What a refused option is told with: the option meant, or where it belongs.
 TEST(CommandLine, RefusesWithTheOptionMeant) {
   const Refusal refusals[] = {
@@ -82,15 +87,7 @@ TEST(CommandLine, RefusesWithTheOptionMeant) {
       {{"print", "--zzzzzzzz", "a.srf"}, "unknown option '--zzzzzzzz'"},
       {{"print", "--type=vmr", "--current"}, "--type takes srf, mtc, smp or poi, not 'vmr'"},
   };
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(::testing::PrintToString(r.words));
-    try {
-      parse(r.words);
-      ADD_FAILURE() << "taken";
-    } catch (const UsageError& error) {
-      EXPECT_EQ(error.what(), r.says);
-    }
-  }
+  for (const Refusal& r : refusals) expectRefused(r);
 }
 
 // Where an option goes and what it needs, said by its row: an option given
@@ -120,15 +117,7 @@ TEST(CommandLine, RefusesOptionsWithACommandOrAnotherOptionTheyDoNotGoWith) {
       {{"export"}, "no FILE given"},
       {{"info", "a.srf"}, "unexpected argument 'a.srf'"},
   };
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(::testing::PrintToString(r.words));
-    try {
-      parse(r.words);
-      ADD_FAILURE() << "taken";
-    } catch (const UsageError& error) {
-      EXPECT_EQ(error.what(), r.says);
-    }
-  }
+  for (const Refusal& r : refusals) expectRefused(r);
   // What the rules leave alone: one worker is what runs anyway, and an
   // option that names the inputs stands for the FILEs.
   const Spelling taken[] = {

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line_words.h"
+
 namespace varnel_cli {
 namespace {
-
-Options parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "varnel");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
-}
 
 // The parameters as "Name=number" or "Name='text'", in the order set.
 std::string said(const HostParameters& parameters) {
