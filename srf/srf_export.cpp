@@ -40,16 +40,23 @@ bool exportable(const SRFFile& surface) {
 // Vertices interleaved at a time when the coordinates are handed over.
 constexpr size_t kVertexPiece = 4096;
 
+// A rows-by-3 array: a vertex's coordinates or a triangle's corners per row.
+GiftiArrayOutline threeColumns(int intent, int datatype, int64_t rows, GiftiEncoding encoding) {
+  GiftiArrayOutline array;
+  array.intent = intent;
+  array.datatype = datatype;
+  array.numDim = 2;
+  array.dims[0] = rows;
+  array.dims[1] = 3;
+  array.encoding = encoding;
+  return array;
+}
+
 // A structure given takes the place of the one the name marks.
 GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding,
                                   const std::string& structure) {
-  GiftiArrayOutline array;
-  array.intent = NIFTI_INTENT_POINTSET;
-  array.datatype = NIFTI_TYPE_FLOAT32;
-  array.numDim = 2;
-  array.dims[0] = surface.NrOfVertices;
-  array.dims[1] = 3;
-  array.encoding = encoding;
+  GiftiArrayOutline array =
+      threeColumns(NIFTI_INTENT_POINTSET, NIFTI_TYPE_FLOAT32, surface.NrOfVertices, encoding);
   const std::string& name = surface.FileName;
   array.metadata = {
       exportedMetadata("AnatomicalStructurePrimary",
@@ -80,13 +87,8 @@ GiftiArrayOutline pointSetOutline(const SRFFile& surface, GiftiEncoding encoding
 }
 
 GiftiArrayOutline trianglesOutline(const SRFFile& surface, GiftiEncoding encoding) {
-  GiftiArrayOutline array;
-  array.intent = NIFTI_INTENT_TRIANGLE;
-  array.datatype = NIFTI_TYPE_INT32;
-  array.numDim = 2;
-  array.dims[0] = surface.NrOfTriangles;
-  array.dims[1] = 3;
-  array.encoding = encoding;
+  GiftiArrayOutline array =
+      threeColumns(NIFTI_INTENT_TRIANGLE, NIFTI_TYPE_INT32, surface.NrOfTriangles, encoding);
   array.metadata = {exportedMetadata("TopologicalType", topologicalTypeFromName(surface.FileName))};
   const SRFFile* model = &surface;
   array.values = [model](GiftiValueSink& sink) {
