@@ -1,6 +1,7 @@
-// Writes to standard output the notices of a package and of every package it
-// depends on, as npm installed them under FOLDER/node_modules:
-//   node collect_notices.mjs FOLDER PACKAGE
+// Writes to standard output the notices of the packages a list names (lines of
+// NAME VERSION INTEGRITY, # for comments), as they are unpacked under
+// FOLDER/node_modules:
+//   node collect_notices.mjs FOLDER LIST
 // Each package's licence files go in whole, and so do the copyright notices
 // of code its sources took from elsewhere (block comments naming a
 // copyright or licence). A package that ships no licence file gets the text
@@ -10,9 +11,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [folder, top] = process.argv.slice(2);
-if (!folder || !top) {
-  console.error('usage: node collect_notices.mjs FOLDER PACKAGE');
+const [folder, list] = process.argv.slice(2);
+if (!folder || !list) {
+  console.error('usage: node collect_notices.mjs FOLDER LIST');
   process.exit(2);
 }
 const modules = path.join(folder, 'node_modules');
@@ -48,15 +49,6 @@ const licenceFile = /^(licen[cs]e|copying|notice)(\.(md|txt))?$/i;
 const sourceFile = /\.(js|mjs|cjs|ts)$/;
 const notice = /copyright|licensed under|mit licen[cs]e/i;
 
-// The folder npm put a package in, as Node would find it from `from`.
-function packageFolder(name, from) {
-  for (let dir = from; ; dir = path.dirname(dir)) {
-    const candidate = path.join(dir, 'node_modules', name);
-    if (fs.existsSync(path.join(candidate, 'package.json'))) return candidate;
-    if (dir === path.dirname(dir) || path.relative(folder, dir).startsWith('..')) return null;
-  }
-}
-
 function sourceFiles(dir, found) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     if (entry.name === 'node_modules') continue;
@@ -84,22 +76,23 @@ function embeddedNotices(dir) {
   return [...seen];
 }
 
-const done = new Map();
+// Each listed package once, in the list's order, at the version it names.
 const order = [];
-function visit(name, from) {
-  const dir = packageFolder(name, from);
-  if (dir === null) {
-    console.error(`collect_notices: ${name} is not installed`);
+for (const line of fs.readFileSync(list, 'utf8').split('\n')) {
+  const [name, version] = line.trim().split(/\s+/);
+  if (!name || name.startsWith('#')) continue;
+  const dir = path.join(modules, name);
+  if (!fs.existsSync(path.join(dir, 'package.json'))) {
+    console.error(`collect_notices: ${name} is not unpacked in ${modules}`);
     process.exit(1);
   }
   const meta = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
-  const key = `${meta.name}@${meta.version}`;
-  if (done.has(key)) return;
-  done.set(key, dir);
-  order.push({ key, dir, meta });
-  for (const dependency of Object.keys(meta.dependencies || {})) visit(dependency, dir);
+  if (meta.name !== name || meta.version !== version) {
+    console.error(`collect_notices: ${modules}/${name} holds ${meta.name}@${meta.version}`);
+    process.exit(1);
+  }
+  order.push({ key: `${name}@${version}`, dir, meta });
 }
-visit(top, folder);
 
 const out = [];
 for (const { key, dir, meta } of order) {

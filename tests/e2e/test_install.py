@@ -1,6 +1,5 @@
 """cmake --install lays out the plug-ins folder, and the installed varnel converts with it."""
 import html
-import json
 import os
 import re
 import shutil
@@ -90,11 +89,10 @@ class Install(VarnelTestCase):
                                 os.path.join(EXAMPLES, 'S1_LH.srf')).status, 0)
         with open(page, 'rb') as a, open(built, 'rb') as b:
             self.assertEqual(a.read(), b.read())
-        # The notices name every package npm installs for the page's library.
-        with open(os.path.join(ROOT, 'host', 'view', 'package-lock.json')) as f:
-            lock = json.load(f)['packages']
-        installed = {f'{path.rsplit("node_modules/", 1)[1]}@{entry["version"]}'
-                     for path, entry in lock.items() if path and not entry.get('optional')}
+        # The notices name every package the page's library is built from.
+        with open(os.path.join(ROOT, 'host', 'view', 'library-packages.txt')) as f:
+            installed = {'@'.join(line.split()[:2]) for line in f
+                         if line.strip() and not line.startswith('#')}
         with open(os.path.join(self.prefix, 'share', 'varnel', 'view', 'NOTICES.txt')) as f:
             notices = f.read()
         headings = {line.split(' (', 1)[0] for line in notices.splitlines() if ' (' in line}
