@@ -51,7 +51,6 @@ namespace fs = std::filesystem;
 using Command = std::vector<std::string>;
 using varnel_bench::median;
 using varnel_bench::timed;
-using varnel_bench::Values;
 
 constexpr int kOrder = 7;  // 163842 vertices
 constexpr int kVolumes = 100;
@@ -84,7 +83,7 @@ Inputs writeInputs(const fs::path& dir) {
             (dir / "S7_LH_maps.smp").string(), (dir / "S7_LH_patches.poi").string()};
   writeSurface(in.srf);
   const int32_t vertices = varnel::icosphere(kOrder).NrOfVertices;
-  Values values;
+  varnel_bench::Values values;
 
   varnel::MTCFile t;
   t.FileVersion = 1;

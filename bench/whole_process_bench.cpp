@@ -38,7 +38,6 @@ using Command = std::vector<std::string>;
 
 using varnel_bench::median;
 using varnel_bench::timed;
-using varnel_bench::Values;
 
 std::string self;
 
@@ -89,7 +88,7 @@ void writeImage(gifti_image* image, const fs::path& path, const Encoding& encodi
 gifti_image* valuesImage(int vertices, int arrays, int intent) {
   const int dims[1] = {vertices};
   gifti_image* image = gifti_create_image(arrays, intent, NIFTI_TYPE_FLOAT32, 1, dims, 1);
-  Values values;
+  varnel_bench::Values values;
   for (int i = 0; i < arrays; ++i) {
     auto* data = static_cast<float*>(image->darray[i]->data);
     for (int k = 0; k < vertices; ++k) data[k] = values.next();
