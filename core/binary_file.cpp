@@ -1,5 +1,6 @@
 #include "core/binary_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -91,10 +92,20 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::writeBytes(const void* data, uint64_t bytes) {
   if (file_ == nullptr || failed_) return false;
-  errno = 0;
-  if (bytes != 0 && std::fwrite(data, 1, bytes, file_) != bytes) {
-    failed_ = true;
-    noteWriteFailure(path_, errno);
+  // A write of a megabyte or more is handed to the kernel a megabyte at a
+  // time: for longer ones it caches the file in 2 MiB pages, which cost ten
+  // times as much to clear and map as the same bytes in smaller ones.
+  constexpr uint64_t kLargestWrite = uint64_t{1} << 20;
+  const char* from = static_cast<const char*>(data);
+  while (bytes != 0 && !failed_) {
+    const uint64_t piece = std::min(bytes, kLargestWrite);
+    errno = 0;
+    if (std::fwrite(from, 1, piece, file_) != piece) {
+      failed_ = true;
+      noteWriteFailure(path_, errno);
+    }
+    from += piece;
+    bytes -= piece;
   }
   return !failed_;
 }
