@@ -6,19 +6,17 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/failure_texts.h"
 #include "core/released_pages.h"
 #include "core/text_format.h"
+#include "core/value_transpose.h"
 #include "hostapi/host_callbacks.h"
 
 namespace varnel {
 namespace {
 
-// Vertices handled together when values change between volume-major and
-// vertex-major order, so that both sides are read and written a cache line
-// at a time.
-constexpr size_t kVertexBlock = 16;
 // The values of this many vertices are given back at a time.
 constexpr size_t kReleaseVertices = 16384;
 
@@ -95,13 +93,9 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
     ktLogText(failureFormat(Failure::NoMemoryForHostTimeCourse));
     return false;
   }
-  for (size_t first = 0; first < vertices; first += kVertexBlock) {
-    const size_t last = std::min(first + kVertexBlock, vertices);
-    for (size_t v = 0; v < volumes; ++v) {
-      float* volume = model.Data.data() + v * vertices;
-      for (size_t k = first; k < last; ++k) volume[k] = table[k][v];
-    }
-  }
+  std::vector<float*> columns(volumes);
+  for (size_t v = 0; v < volumes; ++v) columns[v] = model.Data.data() + v * vertices;
+  rowsToColumns(table, 0, volumes, 0, vertices, columns.data());
   return true;
 }
 
@@ -176,18 +170,17 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   record.created = 1;
   record.headerFlag = model.HeaderFlag;
 
-  size_t released = 0;  // vertices whose values are given back
-  for (size_t first = 0; first < vertices; first += kVertexBlock) {
-    const size_t last = std::min(first + kVertexBlock, vertices);
+  std::vector<const float*> columns(volumes);
+  for (size_t v = 0; v < volumes; ++v) columns[v] = mtcVolume(model, v);
+  // The copied values are given back a stretch of vertices at a time, so
+  // that the image and the host's table are never both held whole.
+  const size_t stretch = releaseCopied ? kReleaseVertices : std::max<size_t>(vertices, 1);
+  for (size_t first = 0; first < vertices; first += stretch) {
+    const size_t last = std::min(first + stretch, vertices);
+    columnsToRows(columns.data(), volumes, first, last, table, 0);
+    if (!releaseCopied) continue;
     for (size_t v = 0; v < volumes; ++v) {
-      const float* volume = mtcVolume(model, v);
-      for (size_t k = first; k < last; ++k) table[k][v] = volume[k];
-    }
-    if (releaseCopied && (last - released >= kReleaseVertices || last == vertices)) {
-      for (size_t v = 0; v < volumes; ++v) {
-        releasePages(mtcVolume(model, v) + released, (last - released) * sizeof(float));
-      }
-      released = last;
+      releasePages(columns[v] + first, (last - first) * sizeof(float));
     }
   }
   ktSetMTCParametersOfCurrentSRF(&record);

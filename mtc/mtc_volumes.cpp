@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/value_transpose.h"
+
 namespace varnel {
 
 MTCVolumes::MTCVolumes(const MTCFile& model)
@@ -20,11 +22,9 @@ const float* MTCVolumes::volume(size_t v) {
     first_ = v;
     held_ = std::min(perGather_, volumes_ - v);
     gathered_.resize(held_ * vertices_);
-    const float* const* table = model_.VertexTable;
-    for (size_t k = 0; k < vertices_; ++k) {
-      const float* values = table[k] + first_;
-      for (size_t i = 0; i < held_; ++i) gathered_[i * vertices_ + k] = values[i];
-    }
+    std::vector<float*> columns(held_);
+    for (size_t i = 0; i < held_; ++i) columns[i] = gathered_.data() + i * vertices_;
+    rowsToColumns(model_.VertexTable, first_, held_, 0, vertices_, columns.data());
   }
   return gathered_.data() + (v - first_) * vertices_;
 }

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/text_format.h"
+#include "core/value_transpose.h"
 #include "host/stand_in/ardanis_host_mtc.h"
 #include "host/stand_in/srf_documents.h"
 #include "mtc/mtc_codec.h"
@@ -112,9 +114,9 @@ bool linkTimeCourse(const std::string& path, std::string& error) {
   }
   const size_t vertices = static_cast<size_t>(file.NrOfVertices);
   const size_t volumes = static_cast<size_t>(file.NrOfVolumes);
-  for (size_t v = 0; v < volumes; ++v) {
-    for (size_t k = 0; k < vertices; ++k) document->table[k][v] = file.Data[v * vertices + k];
-  }
+  std::vector<const float*> columns(volumes);
+  for (size_t v = 0; v < volumes; ++v) columns[v] = file.Data.data() + v * vertices;
+  varnel::columnsToRows(columns.data(), volumes, 0, vertices, document->table.data(), 0);
   varnel::HostMTC& h = document->header;
   h.headerFlag = file.HeaderFlag;
   h.tr = wholeMilliseconds(file.TR);
@@ -147,25 +149,18 @@ bool saveTimeCourse(const std::string& path) {
   header.SegmentSize = document->segmentSize;
   header.SegmentOffset = document->segmentOffset;
   header.HeaderFlag = static_cast<int8_t>(h.headerFlag);
-  float* const* table = document->table.data();
-  // The file is volume after volume, the table vertex after vertex. A call
-  // takes sixteen volumes, one cache line of each vertex's course, and goes
-  // through the vertices in tiles whose lines stay in the cache while each
-  // volume's stretch of the tile is written.
+  // The file is volume after volume, the table vertex after vertex: a call
+  // takes sixteen volumes, one cache line of each vertex's course.
   constexpr int32_t kVolumesPerCall = 16;
-  constexpr size_t kTileVertices = 512;
   const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
+  const float* const* table = document->table.data();
+  std::vector<float*> columns(kVolumesPerCall);
   const bool saved = varnel::encodeMTCFile(
       header,
       [&](int32_t first, int32_t count, float* values) {
-        for (size_t tile = 0; tile < vertices; tile += kTileVertices) {
-          const size_t end = std::min(tile + kTileVertices, vertices);
-          for (int32_t b = 0; b < count; ++b) {
-            float* to = values + static_cast<size_t>(b) * vertices;
-            const int32_t volume = first + b;
-            for (size_t k = tile; k < end; ++k) to[k] = table[k][volume];
-          }
-        }
+        for (int32_t b = 0; b < count; ++b) columns[b] = values + static_cast<size_t>(b) * vertices;
+        varnel::rowsToColumns(table, static_cast<size_t>(first), static_cast<size_t>(count), 0,
+                              vertices, columns.data());
       },
       kVolumesPerCall, path);
   if (saved) putText(document->header.mtcFileName, path);
