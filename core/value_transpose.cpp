@@ -16,8 +16,8 @@ constexpr size_t kRowBlock = 16;
 
 }  // namespace
 
-void columnsToRows(const float* const* columns, size_t columnCount, size_t firstRow,
-                   size_t lastRow, float* const* rows, size_t firstColumn) {
+void columnsToRows(const float* const* columns, size_t columnCount, size_t firstRow, size_t lastRow,
+                   float* const* rows, size_t firstColumn) {
   for (size_t block = firstRow; block < lastRow; block += kRowBlock) {
     const size_t end = std::min(block + kRowBlock, lastRow);
     size_t c = 0;

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include "core/text_format.h"
 #include "gifti/gifti_refusals.h"
 
@@ -76,12 +80,70 @@ Base64DataCheck::Base64DataCheck(long long expectedBytes, bool compressed, std::
 
 Base64DataCheck::~Base64DataCheck() = default;
 
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VARNEL_BASE64_SSSE3 1
+// Sixteen characters, four groups, at a time while all are of the alphabet:
+// a character's high half picks its class and the sextet's offset, its low
+// half the classes it belongs to; the sextets are packed into twelve bytes by
+// multiply-adds and a shuffle. Returns the groups decoded, a multiple of four.
+__attribute__((target("ssse3"))) size_t decodeGroupsBy16(const unsigned char* in, size_t groups,
+                                                         unsigned char* out) {
+  // Classes by the high half: 1 "+/", 2 digits, 4 "A-O" "a-o", 8 "P-Z" "p-z".
+  const __m128i classOfHigh = _mm_setr_epi8(0, 0, 1, 2, 4, 8, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+  // For each low half, the classes that hold a character with it.
+  const __m128i classesOfLow = _mm_setr_epi8(0x0A, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E, 0x0E,
+                                             0x0E, 0x0C, 0x05, 0x04, 0x04, 0x04, 0x05);
+  // Sextet minus character, by the high half; "/" is 3 below "+".
+  const __m128i offsetOfHigh =
+      _mm_setr_epi8(0, 0, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i lowHalf = _mm_set1_epi8(0x0F);
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i slashOffset = _mm_set1_epi8(-3);
+  const __m128i pairs = _mm_set1_epi32(0x01400140);
+  const __m128i triples = _mm_set1_epi32(0x00011000);
+  const __m128i bytesInOrder =
+      _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  size_t g = 0;
+  for (; g + 4 <= groups; g += 4, in += 16, out += 12) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(text, 4), lowHalf);
+    const __m128i low = _mm_and_si128(text, lowHalf);
+    const __m128i classes =
+        _mm_and_si128(_mm_shuffle_epi8(classOfHigh, high), _mm_shuffle_epi8(classesOfLow, low));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, _mm_setzero_si128())) != 0) break;
+    __m128i offset = _mm_shuffle_epi8(offsetOfHigh, high);
+    offset = _mm_add_epi8(offset, _mm_and_si128(_mm_cmpeq_epi8(text, slash), slashOffset));
+    const __m128i sextets = _mm_add_epi8(text, offset);
+    const __m128i packed =
+        _mm_shuffle_epi8(_mm_madd_epi16(_mm_maddubs_epi16(sextets, pairs), triples), bytesInOrder);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    const int last = _mm_cvtsi128_si32(_mm_srli_si128(packed, 8));
+    std::memcpy(out + 8, &last, 4);
+  }
+  return g;
+}
+
+bool hasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+#endif
+
 // Whole groups of four characters, without white space or "=", from
 // `text` into `out`: each character's sextet comes from a table that has
 // it at its place in the group, so a group takes four look-ups and one test.
-static size_t decodeGroups(const char* text, size_t groups, unsigned char* out) {
+size_t decodeGroups(const char* text, size_t groups, unsigned char* out) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   size_t g = 0;
+#ifdef VARNEL_BASE64_SSSE3
+  if (hasSsse3()) {
+    g = decodeGroupsBy16(in, groups, out);
+    in += 4 * g;
+    out += 3 * g;
+  }
+#endif
   for (; g < groups; ++g, in += 4, out += 3) {
     const uint32_t v =
         kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
@@ -92,6 +154,8 @@ static size_t decodeGroups(const char* text, size_t groups, unsigned char* out) 
   }
   return g;
 }
+
+}  // namespace
 
 // Whole groups from `text`, as many as fit where they go; the characters
 // taken, 0 when the first group is not a plain one.
