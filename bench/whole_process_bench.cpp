@@ -7,6 +7,8 @@
 //   whole_process_bench [PAIRS]        (default 5 pairs per job)
 //   whole_process_bench --files DIR    (only writes the files into DIR)
 //   whole_process_bench --peak-of CMD  (the peak resident memory of CMD, in KiB)
+//   whole_process_bench --floor HELD WRITTEN OUTPUT INPUT...
+//                                      (the least an import costs, below)
 // VARNEL_BENCH_COMMAND=PATH measures the varnel at PATH instead of this build's.
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "core/binary_file.h"
 #include "gifti/gifti_image.h"
 #include "tests/support/icosphere.h"
 
@@ -202,6 +205,32 @@ double fileMiB(const std::string& path) {
   return error ? 0.0 : static_cast<double>(size) / 1048576.0;
 }
 
+// The least an import of external data can cost: it reads the inputs'
+// bytes into memory as the bare read does, holds HELD more bytes (the
+// host's table, the model) and writes WRITTEN of them over OUTPUT through
+// the plug-in's writer; no decoding, no computing. Exit status 0 when done.
+int floorRun(long long held, long long written, const std::string& output,
+             const std::vector<std::string>& inputs) {
+  std::vector<std::vector<char>> read;
+  for (const std::string& input : inputs) {
+    std::FILE* in = std::fopen(input.c_str(), "rb");
+    if (in == nullptr) return 2;
+    std::vector<char> bytes(static_cast<size_t>(fs::file_size(input)));
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    if (got != bytes.size()) return 2;
+    read.push_back(std::move(bytes));
+  }
+  std::vector<char> model(static_cast<size_t>(std::max(held, 1LL)), 1);
+  varnel::AtomicFileWriter out(output);
+  for (long long left = written; left > 0;) {
+    const long long piece = std::min<long long>(left, static_cast<long long>(model.size()));
+    if (!out.writeBytes(model.data(), static_cast<uint64_t>(piece))) return 2;
+    left -= piece;
+  }
+  return out.commit() ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +238,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[1], "--peak-of") == 0) {
     std::printf("%ld\n", varnel_bench::peakOfChild(Command(argv + 2, argv + argc)));
     return 0;
+  }
+  if (argc > 5 && std::strcmp(argv[1], "--floor") == 0) {
+    return floorRun(std::atoll(argv[2]), std::atoll(argv[3]), argv[4],
+                    std::vector<std::string>(argv + 5, argv + argc));
   }
   gifti_set_verb(0);
   if (argc == 3 && std::strcmp(argv[1], "--files") == 0) {
@@ -288,6 +321,44 @@ int main(int argc, char** argv) {
     met = met && ok;
     std::printf("%-78s %8.3f %8.3f%s\n", job->name.c_str(), median(ours), median(theirs),
                 ok ? "" : "  MISSED");
+  }
+
+  // The least an external import can cost beside its bare read: the inputs' bytes read, the
+  // output held and written, as the imports above held and wrote them.
+  std::printf("\n%-78s %8s %8s %6s %13s\n",
+              "least cost of an import: bytes read, output held and written / bare read", "floor s",
+              "peer s", "ratio", "min-max");
+  const Encoding& ext = kEncodings[3];
+  struct Floor {
+    std::string name, input, output;
+    double held;  // bytes, beside what is read
+  };
+  const std::string series = files.series(ext);
+  std::vector<Floor> floors = {{"time course, the host's table held, the MTC written", series,
+                                series.substr(0, series.size() - 4) + ".mtc",
+                                static_cast<double>(kVertices) * 4 * kVolumes}};
+  for (int order : {7, 8}) {
+    const std::string input = files.surface(order, ext);
+    const std::string srf = input.substr(0, input.size() - 4) + ".srf";
+    floors.push_back({std::string("surface, ") + (order == 7 ? "163842" : "655362") +
+                          " vertices, its SRF held and written",
+                      input, srf, fileMiB(srf) * 1048576.0});
+  }
+  for (const Floor& f : floors) {
+    const long long written = static_cast<long long>(fileMiB(f.output) * 1048576.0 + 0.5);
+    const Job job{f.name,
+                  {self, "--floor", std::to_string(static_cast<long long>(f.held)),
+                   std::to_string(written), files.path("floor.out"), f.input, f.input + ".dat"},
+                  bareRead(f.input),
+                  0};
+    const Ratios r = runPairs(job, folder, pairs);
+    if (!r.ran) {
+      std::printf("%s: a run failed\n", job.name.c_str());
+      return 2;
+    }
+    std::printf("%-78s %8.3f %8.3f %6.2f %6.2f-%-6.2f\n", job.name.c_str(), r.ours, r.theirs,
+                r.ratio, r.lowest, r.highest);
+    std::fflush(stdout);
   }
 
   // Peak memory, from the processes' own figures, against what they hold.
