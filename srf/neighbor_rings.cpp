@@ -55,6 +55,17 @@ class PairSearch {
   size_t firstUnused_ = 1;
 };
 
+// Vertices between the one walked and the one whose triangles are asked for.
+constexpr size_t kTrianglesAhead = 16;
+
+inline void prefetch(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  (void)at;
+#endif
+}
+
 // The same walk for the few pairs of a usual vertex: a scan of them all is
 // quicker there than sorting them.
 constexpr size_t kFewPairs = 16;
@@ -143,6 +154,14 @@ NeighborLists neighborRings(size_t vertexCount, const std::vector<int32_t>& tria
     const size_t begin = lists.offsets[v];
     const size_t count = lists.offsets[v + 1] - begin;
     int32_t* list = lists.indices.data() + begin;
+    // The triangles of a vertex lie anywhere in the array: asking for those of a vertex a
+    // little ahead while this one is walked keeps the walk from waiting on memory.
+    if (v + kTrianglesAhead < vertexCount) {
+      const size_t ahead = v + kTrianglesAhead;
+      for (size_t i = lists.offsets[ahead]; i < lists.offsets[ahead + 1]; ++i) {
+        prefetch(triangles.data() + 3 * static_cast<size_t>(lists.indices[i]));
+      }
+    }
     if (count == 0) continue;
     // The vertex's pairs are taken out of its list's room before the ring fills it.
     if (count > kFewPairs) many.resize(count);
