@@ -4,6 +4,7 @@
 
 #include "core/failure_texts.h"
 #include "core/output_naming.h"
+#include "core/side_task.h"
 #include "core/text_format.h"
 #include "hostapi/host_callbacks.h"
 #include "srf/label_colors.h"
@@ -54,9 +55,12 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
     }
   }
   model.NrOfStripElements = 0;
-  // Each array is made where one freed before it lay when it can be, since
-  // fresh pages each cost the system's clearing: the coordinates go where the
-  // sums of the normals were, the rings where the interleaved coordinates were.
+  // The rings need only the triangles, which nothing changes from here on:
+  // they are walked beside the normals and the coordinates.
+  NeighborLists rings;
+  SideTask walk([&] { rings = neighborRings(vertexCount, model.Triangles); });
+  // The coordinates go where the sums of the normals were, since fresh pages
+  // each cost the system's clearing.
   VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
   std::vector<float> x(vertexCount), y(vertexCount), z(vertexCount);
   // Sums in vertex order in 32-bit floats, as the host computes its centre.
@@ -87,7 +91,8 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
   arrays.coordinates = std::vector<float>();
-  model.Neighbors = neighborRings(vertexCount, model.Triangles);
+  walk.wait();
+  model.Neighbors = std::move(rings);
   return model;
 }
 
