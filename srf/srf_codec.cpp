@@ -70,6 +70,11 @@ SRFReadStatus decodeSRFFile(const std::string& path, SRFFile& model) {
 }
 
 bool encodeSRFFile(const SRFFile& m, const std::string& path) {
+  return encodeSRFFile(m, path, [&m]() -> const NeighborLists& { return m.Neighbors; });
+}
+
+bool encodeSRFFile(const SRFFile& m, const std::string& path,
+                   const std::function<const NeighborLists&()>& neighbours) {
   const size_t nV = m.NrOfVertices > 0 ? static_cast<size_t>(m.NrOfVertices) : 0;
   const size_t nT = m.NrOfTriangles > 0 ? static_cast<size_t>(m.NrOfTriangles) : 0;
   const size_t nS = m.NrOfStripElements > 0 ? static_cast<size_t>(m.NrOfStripElements) : 0;
@@ -94,24 +99,25 @@ bool encodeSRFFile(const SRFFile& m, const std::string& path) {
   }
   ok = ok && writeColor(out, m.ConvexColor) && writeColor(out, m.ConcaveColor) &&
        out.writeArray(m.VertexColors.data(), nV);
+  if (!ok) return false;
   // A surface taken from the host has no neighbour lists: its vertices get empty ones.
   // Each count and list goes into a piece that is written whole.
+  const NeighborLists& lists = neighbours();
   std::vector<int32_t> piece;
   constexpr size_t kPiece = 1 << 16;
   piece.reserve(kPiece);
   for (size_t v = 0; ok && v < nV; ++v) {
-    const size_t count = v < m.Neighbors.vertexCount() ? m.Neighbors.count(v) : 0;
+    const size_t count = v < lists.vertexCount() ? lists.count(v) : 0;
     if (piece.size() + 1 + count > kPiece) {
       ok = out.writeArray(piece.data(), piece.size());
       piece.clear();
     }
     piece.push_back(static_cast<int32_t>(count));
     if (count > kPiece) {
-      ok = ok && out.writeArray(piece.data(), piece.size()) &&
-           out.writeArray(m.Neighbors.list(v), count);
+      ok = ok && out.writeArray(piece.data(), piece.size()) && out.writeArray(lists.list(v), count);
       piece.clear();
     } else if (count > 0) {
-      const int32_t* list = m.Neighbors.list(v);
+      const int32_t* list = lists.list(v);
       piece.insert(piece.end(), list, list + count);
     }
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "srf/srf_file.h"
@@ -18,5 +19,10 @@ SRFReadStatus decodeSRFFile(const std::string& path, SRFFile& model);
 // Writes the model as a binary SRF file at path. The file appears complete
 // or not at all: it is written beside the target and renamed into place.
 bool encodeSRFFile(const SRFFile& model, const std::string& path);
+// The same with the neighbour lists from `neighbours`, asked for only when
+// the file reaches them, so that they may still be in the making while what
+// comes before them is written; the model's own lists are not read.
+bool encodeSRFFile(const SRFFile& model, const std::string& path,
+                   const std::function<const NeighborLists&()>& neighbours);
 
 }  // namespace varnel

@@ -1,5 +1,6 @@
 #include "srf/srf_import.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/failure_texts.h"
@@ -39,9 +40,11 @@ void logColoring(const VertexColoring& coloring) {
 
 }  // namespace
 
-SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
-                               bool reverseWinding) {
-  SRFFile model;
+std::unique_ptr<SurfaceModelUnderWay> startSurfaceModel(SurfaceArrays arrays,
+                                                        const std::string& giftiPath,
+                                                        bool reverseWinding) {
+  auto made = std::make_unique<SurfaceModelUnderWay>();
+  SRFFile& model = made->model;
   model.FileName = outputName(giftiPath, ".srf");
   model.Reserved = 0;
   model.NrOfVertices = arrays.vertexCount;
@@ -56,9 +59,11 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   }
   model.NrOfStripElements = 0;
   // The rings need only the triangles, which nothing changes from here on:
-  // they are walked beside the normals and the coordinates.
-  NeighborLists rings;
-  SideTask walk([&] { rings = neighborRings(vertexCount, model.Triangles); });
+  // they are walked beside the normals, the coordinates and what the caller
+  // does next.
+  SurfaceModelUnderWay& under = *made;
+  under.walk = std::make_unique<SideTask>(
+      [&under, vertexCount] { under.rings = neighborRings(vertexCount, under.model.Triangles); });
   // The coordinates go where the sums of the normals were, since fresh pages
   // each cost the system's clearing.
   VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
@@ -91,9 +96,28 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
   arrays.coordinates = std::vector<float>();
-  walk.wait();
+  return made;
+}
+
+const NeighborLists& SurfaceModelUnderWay::neighbours() {
+  if (walk) {
+    walk->wait();
+    walk.reset();
+  }
+  return rings;
+}
+
+void SurfaceModelUnderWay::finish() {
+  neighbours();
   model.Neighbors = std::move(rings);
-  return model;
+}
+
+SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
+                               bool reverseWinding) {
+  std::unique_ptr<SurfaceModelUnderWay> made =
+      startSurfaceModel(std::move(arrays), giftiPath, reverseWinding);
+  made->finish();
+  return std::move(made->model);
 }
 
 bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPath,
@@ -106,7 +130,9 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
     return false;
   }
   ktLogText(formatText("nr of vertices: %i", arrays.vertexCount));
-  SRFFile model = surfaceModelFromArrays(std::move(arrays), giftiPath, reverseWinding);
+  std::unique_ptr<SurfaceModelUnderWay> made =
+      startSurfaceModel(std::move(arrays), giftiPath, reverseWinding);
+  SRFFile& model = made->model;
 
   if (colors == nullptr) ktLogText("No external color file.");
   const gifti_image& colorSource = colors != nullptr ? *colors : image;
@@ -116,7 +142,10 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
   logColoring(coloring);
   model.VertexColors.assign(std::move(coloring.codes));
 
-  const bool written = writeSRFFile(model);
+  // The rings may still be walked while the file's first parts are written.
+  const bool written =
+      writeSRFFile(model, [&made]() -> const NeighborLists& { return made->neighbours(); });
+  made->finish();
   if (printToLogtab) reportSRFHeader(model, false, true);
   if (!written) {
     ktLogText(formatText(failureFormat(Failure::FileNotSaved), "SRF", model.FileName.c_str()));

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "core/side_task.h"
 #include "gifti/gifti_image.h"
 #include "srf/gifti_srf_input.h"
 #include "srf/srf_file.h"
@@ -14,6 +16,22 @@ namespace varnel {
 // the arrays over, so that their memory goes as the model grows.
 SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
                                bool reverseWinding);
+
+// The same model while its neighbour rings are still walked beside the
+// caller: all of `model` but its Neighbors is made. neighbours() waits for
+// the rings; finish() moves them into the model. Nothing may change the
+// model's triangles meanwhile.
+struct SurfaceModelUnderWay {
+  SRFFile model;
+  NeighborLists rings;
+  std::unique_ptr<SideTask> walk;
+
+  const NeighborLists& neighbours();
+  void finish();
+};
+std::unique_ptr<SurfaceModelUnderWay> startSurfaceModel(SurfaceArrays arrays,
+                                                        const std::string& giftiPath,
+                                                        bool reverseWinding);
 
 // Writes the GIFTI surface as an SRF file beside it, coloured from the label
 // table of `colors` or, without one, of the image itself. True when the SRF

@@ -30,7 +30,11 @@ bool readSRFFile(const std::string& path, SRFFile& model) {
 }
 
 bool writeSRFFile(const SRFFile& model) {
-  if (encodeSRFFile(model, nameWithSuffix(model.FileName, ".srf"))) return true;
+  return writeSRFFile(model, [&model]() -> const NeighborLists& { return model.Neighbors; });
+}
+
+bool writeSRFFile(const SRFFile& model, const std::function<const NeighborLists&()>& neighbours) {
+  if (encodeSRFFile(model, nameWithSuffix(model.FileName, ".srf"), neighbours)) return true;
   tellWriteFailure("SRF");
   return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "srf/srf_file.h"
@@ -10,6 +11,9 @@ bool readSRFFile(const std::string& path, SRFFile& model);
 
 // Writes the model to its FileName with ".srf" as extension.
 bool writeSRFFile(const SRFFile& model);
+// The same with the neighbour lists from `neighbours`, asked for when the
+// file reaches them.
+bool writeSRFFile(const SRFFile& model, const std::function<const NeighborLists&()>& neighbours);
 
 // The model of a file (fromFile) or of the host's current surface. Never
 // fails silently: a model that could not be had is marked NotObtained (and
