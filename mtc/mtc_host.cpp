@@ -93,6 +93,8 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
     ktLogText(failureFormat(Failure::NoMemoryForHostTimeCourse));
     return false;
   }
+  // Without vertices there is nothing to copy, whatever the count of volumes.
+  if (vertices == 0) return true;
   std::vector<float*> columns(volumes);
   for (size_t v = 0; v < volumes; ++v) columns[v] = model.Data.data() + v * vertices;
   rowsToColumns(table, 0, volumes, 0, vertices, columns.data());
@@ -170,8 +172,9 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   record.created = 1;
   record.headerFlag = model.HeaderFlag;
 
-  std::vector<const float*> columns(volumes);
-  for (size_t v = 0; v < volumes; ++v) columns[v] = mtcVolume(model, v);
+  // Without vertices there is nothing to copy, whatever the count of volumes.
+  std::vector<const float*> columns(vertices > 0 ? volumes : 0);
+  for (size_t v = 0; v < columns.size(); ++v) columns[v] = mtcVolume(model, v);
   // The copied values are given back a stretch of vertices at a time, so
   // that the image and the host's table are never both held whole.
   const size_t stretch = releaseCopied ? kReleaseVertices : std::max<size_t>(vertices, 1);

@@ -114,8 +114,8 @@ bool linkTimeCourse(const std::string& path, std::string& error) {
   }
   const size_t vertices = static_cast<size_t>(file.NrOfVertices);
   const size_t volumes = static_cast<size_t>(file.NrOfVolumes);
-  std::vector<const float*> columns(volumes);
-  for (size_t v = 0; v < volumes; ++v) columns[v] = file.Data.data() + v * vertices;
+  std::vector<const float*> columns(vertices > 0 ? volumes : 0);
+  for (size_t v = 0; v < columns.size(); ++v) columns[v] = file.Data.data() + v * vertices;
   varnel::columnsToRows(columns.data(), volumes, 0, vertices, document->table.data(), 0);
   varnel::HostMTC& h = document->header;
   h.headerFlag = file.HeaderFlag;
