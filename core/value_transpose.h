@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace varnel {
 
@@ -12,5 +13,15 @@ void columnsToRows(const float* const* columns, size_t columnCount, size_t first
                    float* const* rows, size_t firstColumn);
 void rowsToColumns(const float* const* rows, size_t firstColumn, size_t columnCount,
                    size_t firstRow, size_t lastRow, float* const* columns);
+
+// The starts of `count` columns of `length` values that lie one after another
+// from `block`; none when the columns are empty, whatever their count, which
+// then may be anything a header says.
+template <class T>
+std::vector<T*> columnStarts(T* block, size_t count, size_t length) {
+  std::vector<T*> starts(length > 0 ? count : 0);
+  for (size_t c = 0; c < starts.size(); ++c) starts[c] = block + c * length;
+  return starts;
+}
 
 }  // namespace varnel

@@ -93,11 +93,8 @@ bool readHostTimeCourse(const HostMTC& record, const float* const* table, MTCFil
     ktLogText(failureFormat(Failure::NoMemoryForHostTimeCourse));
     return false;
   }
-  // Without vertices there is nothing to copy, whatever the count of volumes.
-  if (vertices == 0) return true;
-  std::vector<float*> columns(volumes);
-  for (size_t v = 0; v < volumes; ++v) columns[v] = model.Data.data() + v * vertices;
-  rowsToColumns(table, 0, volumes, 0, vertices, columns.data());
+  rowsToColumns(table, 0, volumes, 0, vertices,
+                columnStarts(model.Data.data(), volumes, vertices).data());
   return true;
 }
 

@@ -22,9 +22,8 @@ const float* MTCVolumes::volume(size_t v) {
     first_ = v;
     held_ = std::min(perGather_, volumes_ - v);
     gathered_.resize(held_ * vertices_);
-    std::vector<float*> columns(vertices_ > 0 ? held_ : 0);
-    for (size_t i = 0; i < columns.size(); ++i) columns[i] = gathered_.data() + i * vertices_;
-    rowsToColumns(model_.VertexTable, first_, held_, 0, vertices_, columns.data());
+    rowsToColumns(model_.VertexTable, first_, held_, 0, vertices_,
+                  columnStarts(gathered_.data(), held_, vertices_).data());
   }
   return gathered_.data() + (v - first_) * vertices_;
 }

@@ -62,8 +62,9 @@ std::unique_ptr<SurfaceModelUnderWay> startSurfaceModel(SurfaceArrays arrays,
   // they are walked beside the normals, the coordinates and what the caller
   // does next.
   SurfaceModelUnderWay& under = *made;
-  under.walk = std::make_unique<SideTask>(
-      [&under, vertexCount] { under.rings = neighborRings(vertexCount, under.model.Triangles); });
+  under.walk = std::make_unique<SideTask>([&under, vertexCount] {
+    under.model.Neighbors = neighborRings(vertexCount, under.model.Triangles);
+  });
   // The coordinates go where the sums of the normals were, since fresh pages
   // each cost the system's clearing.
   VertexNormals normals = computeVertexNormals(arrays.coordinates, model.Triangles);
@@ -104,19 +105,14 @@ const NeighborLists& SurfaceModelUnderWay::neighbours() {
     walk->wait();
     walk.reset();
   }
-  return rings;
-}
-
-void SurfaceModelUnderWay::finish() {
-  neighbours();
-  model.Neighbors = std::move(rings);
+  return model.Neighbors;
 }
 
 SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPath,
                                bool reverseWinding) {
   std::unique_ptr<SurfaceModelUnderWay> made =
       startSurfaceModel(std::move(arrays), giftiPath, reverseWinding);
-  made->finish();
+  made->neighbours();
   return std::move(made->model);
 }
 
@@ -145,7 +141,7 @@ bool importSurfaceFromGifti(const gifti_image& image, const std::string& giftiPa
   // The rings may still be walked while the file's first parts are written.
   const bool written =
       writeSRFFile(model, [&made]() -> const NeighborLists& { return made->neighbours(); });
-  made->finish();
+  made->neighbours();
   if (printToLogtab) reportSRFHeader(model, false, true);
   if (!written) {
     ktLogText(formatText(failureFormat(Failure::FileNotSaved), "SRF", model.FileName.c_str()));

@@ -18,16 +18,14 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
                                bool reverseWinding);
 
 // The same model while its neighbour rings are still walked beside the
-// caller: all of `model` but its Neighbors is made. neighbours() waits for
-// the rings; finish() moves them into the model. Nothing may change the
-// model's triangles meanwhile.
+// caller: all of `model` but its Neighbors is made, and neighbours() waits
+// for those. Until then nothing may read the model's Neighbors or change its
+// triangles.
 struct SurfaceModelUnderWay {
   SRFFile model;
-  NeighborLists rings;
   std::unique_ptr<SideTask> walk;
 
   const NeighborLists& neighbours();
-  void finish();
 };
 std::unique_ptr<SurfaceModelUnderWay> startSurfaceModel(SurfaceArrays arrays,
                                                         const std::string& giftiPath,

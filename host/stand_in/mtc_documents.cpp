@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <vector>
 
 #include "core/text_format.h"
 #include "core/value_transpose.h"
@@ -114,9 +113,8 @@ bool linkTimeCourse(const std::string& path, std::string& error) {
   }
   const size_t vertices = static_cast<size_t>(file.NrOfVertices);
   const size_t volumes = static_cast<size_t>(file.NrOfVolumes);
-  std::vector<const float*> columns(vertices > 0 ? volumes : 0);
-  for (size_t v = 0; v < columns.size(); ++v) columns[v] = file.Data.data() + v * vertices;
-  varnel::columnsToRows(columns.data(), volumes, 0, vertices, document->table.data(), 0);
+  varnel::columnsToRows(varnel::columnStarts(file.Data.data(), volumes, vertices).data(), volumes,
+                        0, vertices, document->table.data(), 0);
   varnel::HostMTC& h = document->header;
   h.headerFlag = file.HeaderFlag;
   h.tr = wholeMilliseconds(file.TR);
@@ -154,13 +152,12 @@ bool saveTimeCourse(const std::string& path) {
   constexpr int32_t kVolumesPerCall = 16;
   const size_t vertices = h.nrOfVertices > 0 ? static_cast<size_t>(h.nrOfVertices) : 0;
   const float* const* table = document->table.data();
-  std::vector<float*> columns(kVolumesPerCall);
   const bool saved = varnel::encodeMTCFile(
       header,
       [&](int32_t first, int32_t count, float* values) {
-        for (int32_t b = 0; b < count; ++b) columns[b] = values + static_cast<size_t>(b) * vertices;
-        varnel::rowsToColumns(table, static_cast<size_t>(first), static_cast<size_t>(count), 0,
-                              vertices, columns.data());
+        const size_t volumes = static_cast<size_t>(count);
+        varnel::rowsToColumns(table, static_cast<size_t>(first), volumes, 0, vertices,
+                              varnel::columnStarts(values, volumes, vertices).data());
       },
       kVolumesPerCall, path);
   if (saved) putText(document->header.mtcFileName, path);
