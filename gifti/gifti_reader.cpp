@@ -724,6 +724,9 @@ bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) 
       if (!feed(from, upTo)) return failedWith("");
       begin += upTo;
       inPayload = plainPayloads && atPayload();
+      // Expat had the byte before the payload: a carriage return that ended an
+      // earlier payload makes no pair with this one's first byte.
+      if (inPayload) afterCarriageReturn_ = false;
     }
     if (atEnd && begin == end) break;
   }

@@ -165,6 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MetaDataNested", "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MetaData/>",
                   "line 1: MetaData inside MetaData"},
         CheckCase{"DataOutsideDataArray", gifti("<Data>1</Data>", 0), "line 2: Data inside GIFTI"},
+        // A carriage return that ends one payload makes no pair with the line feed
+        // that begins the next.
+        CheckCase{"LinesCountedAcrossPayloads",
+                  gifti(valuesArray("NIFTI_TYPE_FLOAT32", "1 2 3\r", 3) +
+                            valuesArray("NIFTI_TYPE_FLOAT32", "\n4 5 6\n", 3) + "<Data/>",
+                        2),
+                  "line 5: Data inside GIFTI"},
         CheckCase{"MdWithoutValue",
                   "<GIFTI NumberOfDataArrays=\"0\"><MetaData><MD><Name>a</Name></MD>",
                   "line 1: MD without Value"},
