@@ -257,7 +257,7 @@ class BatchRun {
     // as the signal would have ended it.
     if (batch_.beforeShow) batch_.beforeShow();
     for (; shown_ < states_.size(); ++shown_) {
-      if (states_[shown_].stage == FileState::Done) replay(states_[shown_]);
+      if (states_[shown_].stage == FileState::Done) show(shown_);
     }
     // The handler from before takes away this process's own files, then ends it.
     signals.restore();
@@ -541,12 +541,19 @@ class BatchRun {
     }
   }
 
+  // A file's output, and its outcome to the batch. After a signal only a file
+  // its worker finished counts: one whose worker ended midway was interrupted.
+  void show(size_t index) {
+    const FileState& state = states_[index];
+    replay(state);
+    if (signal_ == 0 || state.report.reported) batch_.finished(index, state.report);
+  }
+
   void showFinished() {
     if (shown_ == states_.size() || states_[shown_].stage != FileState::Done) return;
     if (batch_.beforeShow) batch_.beforeShow();
     while (shown_ < states_.size() && states_[shown_].stage == FileState::Done) {
-      replay(states_[shown_]);
-      if (signal_ == 0) batch_.finished(shown_, states_[shown_].report);
+      show(shown_);
       ++shown_;
     }
     if (shown_ < states_.size() && signal_ == 0 && batch_.awaiting) batch_.awaiting(shown_);

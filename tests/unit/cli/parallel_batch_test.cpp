@@ -1,9 +1,14 @@
 #include "host/cli/parallel_batch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +78,41 @@ TEST(ParallelBatchTest, WorkersTakeFileAfterFileAndADyingOneFailsOnlyItsFile) {
     EXPECT_LE(processes.size(), c.workers + (c.dies < c.files ? 1 : 0));
     EXPECT_LT(processes.size(), c.files - (c.dies < c.files ? 1 : 0));
   }
+}
+
+// A file whose worker had told it done when the signal came counts as finished,
+// even while a file before it still ran and its output waited to be shown.
+TEST(ParallelBatchTest, AFileDoneBeforeTheSignalIsFinishedBehindARunningOne) {
+  if (!parallelBatchesSupported()) GTEST_SKIP() << "no worker processes here";
+  const std::string told = ::testing::TempDir() + "parallel_batch_told_" + std::to_string(getpid());
+  std::remove(told.c_str());
+  EXPECT_EXIT(
+      {
+        ParallelBatch batch;
+        batch.files = 2;
+        batch.workers = 2;
+        batch.plan = [](size_t) { return BatchFile(); };
+        batch.run = [](size_t index) {
+          if (index == 0) {
+            // The second file is done by now; the batch is interrupted while this one runs.
+            usleep(300000);
+            kill(getppid(), SIGINT);
+            pause();
+          }
+          return std::make_pair(true, std::string("done"));
+        };
+        batch.finished = [&](size_t index, const WorkerReport& report) {
+          std::ofstream(told, std::ios::app)
+              << "finished " << index << (report.reported ? " reported" : " not reported") << '\n';
+        };
+        runParallelBatch(batch);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  std::ifstream in(told);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "finished 1 reported\n");
+  std::remove(told.c_str());
 }
 
 }  // namespace
