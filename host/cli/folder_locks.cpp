@@ -1,5 +1,6 @@
 #include "host/cli/folder_locks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -190,11 +191,15 @@ void claimFoldersAgainInWorker() {
   for (const fs::path& folder : folders) claimFolder(folder);
 }
 
-void removeLeftoversInFolders(long pid, const fs::path& folder) {
+void removeLeftoversInFolders(long pid, const std::vector<std::string>& given) {
   std::vector<fs::path> folders;
   for (const auto& [own, claim] : claimed) folders.push_back(own);
   std::error_code error;
-  if (!folder.empty()) folders.push_back(fs::absolute(folder, error).lexically_normal());
+  for (const std::string& folder : given) {
+    if (folder.empty()) continue;
+    const fs::path there = fs::absolute(folder, error).lexically_normal();
+    if (std::find(folders.begin(), folders.end(), there) == folders.end()) folders.push_back(there);
+  }
   for (const fs::path& there : folders) {
     auto found = leftoversByRun(there);
     auto left = found.find(pid);
@@ -210,7 +215,7 @@ void removeLeftoversInFolders(long pid, const fs::path& folder) {
 #else
 // Windows runs a batch's files in one process.
 void claimFoldersAgainInWorker() {}
-void removeLeftoversInFolders(long, const fs::path&) {}
+void removeLeftoversInFolders(long, const std::vector<std::string>&) {}
 #endif
 
 }  // namespace varnel_cli

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace varnel_cli {
@@ -19,7 +20,7 @@ void releaseFolders();
 // takes locks of its own number in the same folders.
 void claimFoldersAgainInWorker();
 // Removes what the ended process `pid` left in the folders this run holds and
-// in `folder`, unless its number is a live process's again.
-void removeLeftoversInFolders(long pid, const std::filesystem::path& folder);
+// in `folders`, unless its number is a live process's again.
+void removeLeftoversInFolders(long pid, const std::vector<std::string>& folders);
 
 }  // namespace varnel_cli

@@ -30,14 +30,14 @@ void startWorkerRunFiles() {
   takeOwnTemporaryNames();
 }
 
-void removeLeftoversOf(long pid, const fs::path& folder) {
+void removeLeftoversOf(long pid, const std::vector<std::string>& folders) {
   removeTemporariesOf(pid);
-  removeLeftoversInFolders(pid, folder);
+  removeLeftoversInFolders(pid, folders);
 }
 #else
 // Windows runs a batch's files in one process.
 void startWorkerRunFiles() {}
-void removeLeftoversOf(long, const fs::path&) {}
+void removeLeftoversOf(long, const std::vector<std::string>&) {}
 #endif
 
 }  // namespace varnel_cli

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/cli/folder_locks.h"
 #include "host/cli/temporary_files.h"
@@ -25,7 +27,7 @@ void finishRunFiles();
 // there what a worker it saw killed left. Call it with the interrupts blocked.
 void startWorkerRunFiles();
 // Removes what the ended worker process `pid` left: its temporary files in
-// the list, and its files in the folders this run holds and in `folder`.
-void removeLeftoversOf(long pid, const std::filesystem::path& folder);
+// the list, and its files in the folders this run holds and in `folders`.
+void removeLeftoversOf(long pid, const std::vector<std::string>& folders);
 
 }  // namespace varnel_cli

@@ -147,7 +147,7 @@ struct Worker {
   pid_t pid = -1;
   int control = -1;  // the parent's end: files are handed out through it
   bool busy = false;
-  std::string writeFolder;  // of the last file it ran
+  std::vector<std::string> writeFolders;  // of the files it ran, each once
 };
 
 constexpr size_t kNoFile = static_cast<size_t>(-1);
@@ -383,7 +383,10 @@ class BatchRun {
       return running_ == 0 ? start(index, problem) : false;
     }
     workers_[w].busy = true;
-    workers_[w].writeFolder = state.plan.writeFolder;
+    std::vector<std::string>& folders = workers_[w].writeFolders;
+    if (std::find(folders.begin(), folders.end(), state.plan.writeFolder) == folders.end()) {
+      folders.push_back(state.plan.writeFolder);
+    }
     state.worker = w;
     state.stage = FileState::Running;
     ++running_;
@@ -396,7 +399,7 @@ class BatchRun {
     Worker& worker = workers_[w];
     closeFd(worker.control);
     const int status = waitFor(worker.pid);
-    removeLeftoversOf(worker.pid, worker.writeFolder);
+    removeLeftoversOf(worker.pid, worker.writeFolders);
     worker = Worker{};
     return status;
   }
