@@ -5,6 +5,7 @@
 #include "core/failure_texts.h"
 #include "core/text_format.h"
 #include "core/varnel_parameters.h"
+#include "gifti/gifti_metadata.h"
 #include "hostapi/host_callbacks.h"
 #include "smp/distribution_metadata.h"
 #include "smp/map_types.h"
@@ -22,7 +23,7 @@ constexpr float kInputCancelled = kInputLowest - 1.0f;
 void nameQuestionedMap(const giiDataArray& array, int index) {
   if (ktGetIntParameter(kNameQuestionedMapParameter) == 0) return;
   std::string what = formatText("DataArray %d", index + 1);
-  const char* name = gifti_get_meta_value(&array.meta, "Name");
+  const char* name = giftiMetadataValue(array.meta, "Name");
   if (name != nullptr && *name != '\0') what += formatText(" \"%s\"", name);
   what += formatText(", %s", nifti_intent_string(array.intent));
   ktSetStringParameter(kQuestionedMapParameter, what.c_str());
