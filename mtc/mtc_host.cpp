@@ -179,8 +179,11 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
     const size_t last = std::min(first + stretch, vertices);
     columnsToRows(columns.data(), volumes, first, last, table, 0);
     if (!releaseCopied) continue;
+    // From the stretch before: only whole pages are given back, and the one
+    // across the boundary is whole only now.
+    const size_t from = first >= stretch ? first - stretch : 0;
     for (size_t v = 0; v < volumes; ++v) {
-      releasePages(columns[v] + first, (last - first) * sizeof(float));
+      releasePages(columns[v] + from, (last - from) * sizeof(float));
     }
   }
   ktSetMTCParametersOfCurrentSRF(&record);
