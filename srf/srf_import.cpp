@@ -92,11 +92,9 @@ std::unique_ptr<SurfaceModelUnderWay> startSurfaceModel(SurfaceArrays arrays,
   model.ConvexColor = {0.332f, 0.733f, 0.98f, 1.0f};
   model.ConcaveColor = {0.1f, 0.24f, 0.32f, 1.0f};
   model.Version = 3.0f;
-  model.VertexColors.assign(std::vector<int32_t>(vertexCount, 0));
   model.NormalX.assign(std::move(normals.x));
   model.NormalY.assign(std::move(normals.y));
   model.NormalZ.assign(std::move(normals.z));
-  arrays.coordinates = std::vector<float>();
   return made;
 }
 
@@ -112,6 +110,8 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
                                bool reverseWinding) {
   std::unique_ptr<SurfaceModelUnderWay> made =
       startSurfaceModel(std::move(arrays), giftiPath, reverseWinding);
+  made->model.VertexColors.assign(
+      std::vector<int32_t>(static_cast<size_t>(made->model.NrOfVertices), 0));
   made->neighbours();
   return std::move(made->model);
 }

@@ -18,8 +18,8 @@ SRFFile surfaceModelFromArrays(SurfaceArrays arrays, const std::string& giftiPat
                                bool reverseWinding);
 
 // The same model while its neighbour rings are still walked beside the
-// caller: all of `model` but its Neighbors is made, and neighbours() waits
-// for those. Until then nothing may read the model's Neighbors or change its
+// caller: all of `model` but its Neighbors and VertexColors is made, and
+// neighbours() waits for the rings. Until then nothing may read the model's Neighbors or change its
 // triangles.
 struct SurfaceModelUnderWay {
   SRFFile model;
