@@ -19,9 +19,10 @@ def executable():
 def run(url, *options, timeout=180):
     """Opens one page in a fresh profile, offline; the completed process, whose
     standard error holds the browser's log with the page's console."""
+    browser = executable()  # may skip the test: no profile is made before
     os.makedirs(TMP_ROOT, exist_ok=True)
     profile = tempfile.mkdtemp(prefix='chromium-profile-', dir=TMP_ROOT)
-    args = [executable(), '--headless', '--disable-gpu', '--no-first-run',
+    args = [browser, '--headless', '--disable-gpu', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
             '--disable-extensions', '--no-default-browser-check', f'--user-data-dir={profile}',
             '--enable-logging=stderr', '--v=0']
@@ -58,9 +59,10 @@ class Browser:
         import threading
         self._json = json
         self._timeout = timeout
+        browser = executable()  # may skip the test: no profile is made before
         os.makedirs(TMP_ROOT, exist_ok=True)
         self._profile = tempfile.mkdtemp(prefix='chromium-profile-', dir=TMP_ROOT)
-        args = [executable(), '--headless', '--remote-debugging-pipe',
+        args = [browser, '--headless', '--remote-debugging-pipe',
                 '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--disable-extensions', '--no-default-browser-check',

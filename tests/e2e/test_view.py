@@ -60,9 +60,10 @@ class ViewPages(VarnelTestCase):
 
     @classmethod
     def setUpClass(cls):
+        # The browser first: without one the class is skipped and no folder is left.
+        cls.browser = headless_chromium.Browser()
         os.makedirs(TMP_ROOT, exist_ok=True)
         cls.pages = tempfile.mkdtemp(prefix='view-pages-', dir=TMP_ROOT)
-        cls.browser = headless_chromium.Browser()
 
     @classmethod
     def tearDownClass(cls):
