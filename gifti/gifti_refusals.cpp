@@ -90,7 +90,5 @@ static_assert(inRefusalOrder(), "one row per GiftiRefusal, in its order");
 const GiftiRefusalText& giftiRefusalText(GiftiRefusal refusal) {
   return kRefusals[static_cast<size_t>(refusal)];
 }
-const GiftiRefusalText* giftiRefusalsBegin() { return std::begin(kRefusals); }
-const GiftiRefusalText* giftiRefusalsEnd() { return std::end(kRefusals); }
 
 }  // namespace varnel

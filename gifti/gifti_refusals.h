@@ -70,7 +70,5 @@ struct GiftiRefusalText {
 
 const GiftiRefusalText& giftiRefusalText(GiftiRefusal refusal);
 inline const char* refusalFormat(GiftiRefusal refusal) { return giftiRefusalText(refusal).format; }
-const GiftiRefusalText* giftiRefusalsBegin();
-const GiftiRefusalText* giftiRefusalsEnd();
 
 }  // namespace varnel
