@@ -53,6 +53,9 @@ bool makeInputs() {
   return true;
 }
 
+// A batch whose varnel failed has no figure: the run fails, whatever the others give.
+bool batchFailed = false;
+
 void BM_ImportBatch(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   const int files = static_cast<int>(state.range(1));
@@ -66,7 +69,10 @@ void BM_ImportBatch(benchmark::State& state) {
     std::error_code error;
     fs::remove_all(out, error);
     state.ResumeTiming();
-    if (!varnel_bench::runQuietly(command)) state.SkipWithError("varnel failed");
+    if (!varnel_bench::runQuietly(command)) {
+      state.SkipWithError("varnel failed");
+      batchFailed = true;
+    }
   }
   state.counters["files"] = files;
 }
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::error_code error;
   fs::remove_all(workDir(), error);
+  if (batchFailed) return 1;
 
   auto seconds = [&](int jobs, int files) {
     return reporter.medians[std::to_string(jobs) + "/" + std::to_string(files)];
