@@ -54,7 +54,6 @@ void ForkedExecutor::runAll(const std::vector<std::string>& inputs, const RunInp
     ProgressLine none(false);
     RunOutcome outcome = run(index, none);
     showOutcome(outcome);
-    if (!outcome.record.ok && outcome.record.reason.empty()) outcome.record.reason = "failed";
     return std::make_pair(outcome.record.ok, recordLine(outcome.record));
   };
   batch.finished = [&](size_t index, const WorkerReport& worker) {

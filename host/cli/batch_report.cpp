@@ -34,9 +34,7 @@ void BatchReport::finished(size_t index, const RunOutcome& outcome) {
   } else {
     outcomes_.failed(outcome.record.input, outcome.record.reason, outcome.hint);
   }
-  FileRecord record = outcome.record;
-  if (!record.ok && record.reason.empty()) record.reason = "failed";
-  keep(index, record.ok, recordLine(record));
+  keep(index, outcome.record.ok, recordLine(outcome.record));
 }
 
 void BatchReport::reported(size_t index, bool ok, const std::string& line) {

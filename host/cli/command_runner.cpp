@@ -116,7 +116,7 @@ class Session {
     RunOutcome told = outcome;
     told.record.input = what;
     showOutcome(told);
-    report.reported(0, outcome.record.ok, recordLine(withReason(outcome.record)));
+    report.reported(0, outcome.record.ok, recordLine(outcome.record));
     return report.finish();
   }
 
@@ -247,12 +247,6 @@ class Session {
       SequentialExecutor().runAll(o_.files, runInput, report);
     }
     return report.finish();
-  }
-
-  // A failed record names its reason, "failed" when the run gave none.
-  static FileRecord withReason(FileRecord record) {
-    if (!record.ok && record.reason.empty()) record.reason = "failed";
-    return record;
   }
 
   int runImports() {

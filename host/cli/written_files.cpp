@@ -126,9 +126,10 @@ std::string recordLine(const FileRecord& record) {
   appendJsonString(line, !record.unfinished.empty() ? record.unfinished
                          : record.ok                ? std::string("ok")
                                                     : std::string("failed"));
+  // A failure without a reason of its own is said to have failed.
   if (!record.ok && record.unfinished.empty()) {
     line += ", \"reason\": ";
-    appendJsonString(line, record.reason);
+    appendJsonString(line, record.reason.empty() ? std::string("failed") : record.reason);
   }
   line += ", \"written\": [";
   for (size_t i = 0; i < record.written.size(); ++i) {
