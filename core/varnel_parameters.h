@@ -17,4 +17,18 @@ inline constexpr const char* kWriteFailureReasonParameter = "VarnelWriteFailureR
 inline constexpr const char* kNameQuestionedMapParameter = "VarnelNameQuestionedMap";
 inline constexpr const char* kQuestionedMapParameter = "VarnelQuestionedMap";
 
+// The encoding of an export: 0 is ASCII, what every export writes without it;
+// 1 Base64Binary, 2 GZipBase64Binary.
+inline constexpr const char* kExportEncodingParameter = "VarnelExportEncoding";
+
+// What an export writes beyond its plain form: the structure of every output
+// ("auto": from the file's name), patches as one label per vertex (not 0), the
+// suffix of a time series' file (empty: the time course's own).
+inline constexpr const char* kStructureParameter = "VarnelStructure";
+inline constexpr const char* kDenseLabelsParameter = "VarnelDenseLabels";
+inline constexpr const char* kTimeSeriesSuffixParameter = "VarnelTimeSeriesSuffix";
+
+// The folder the plug-in writes its outputs into; empty means beside each input.
+inline constexpr const char* kOutputFolderParameter = "VarnelOutputFolderPath";
+
 }  // namespace varnel

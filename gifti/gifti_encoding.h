@@ -2,15 +2,12 @@
 #include <optional>
 #include <string>
 
+#include "core/varnel_parameters.h"
+
 namespace varnel {
 
 // How an export writes the values of its arrays.
 enum class GiftiEncoding { Ascii, Base64Binary, GZipBase64Binary };
-
-// The host parameter that picks the encoding of an export. The host's own
-// dialog never sets it, and a host answers 0 for a parameter it does not
-// know: 0 is ASCII, what every export writes without it.
-inline constexpr const char* kExportEncodingParameter = "VarnelExportEncoding";
 
 // The compression level of GZipBase64Binary: the fastest. Random float32
 // values shrink little more at higher levels.

@@ -1,15 +1,13 @@
 #pragma once
 #include <string>
 
+#include "core/varnel_parameters.h"
+
 namespace varnel {
 
 // What an export writes beyond its plain form, from parameters the host never
-// sends: empty or false, as a host that does not know them answers, is the
-// plain form.
-// The host parameters that carry them.
-inline constexpr const char* kStructureParameter = "VarnelStructure";
-inline constexpr const char* kDenseLabelsParameter = "VarnelDenseLabels";
-inline constexpr const char* kTimeSeriesSuffixParameter = "VarnelTimeSeriesSuffix";
+// sends (kStructureParameter, kDenseLabelsParameter, kTimeSeriesSuffixParameter):
+// empty or false, as a host that does not know them answers, is the plain form.
 
 struct ExportChoices {
   std::string structure;         // "AnatomicalStructurePrimary" of every output, or "auto"
