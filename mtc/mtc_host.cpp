@@ -138,8 +138,12 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   const size_t vertices = nV > 0 ? static_cast<size_t>(nV) : 0;
   const size_t volumes = nVol > 0 ? static_cast<size_t>(nVol) : 0;
   bool held = validCounts(nV, nVol);
-  for (size_t v = 0; held && vertices > 0 && v < volumes; ++v)
-    held = mtcVolume(model, v) != nullptr;
+  // Without vertices there is nothing to copy, whatever the count of volumes.
+  std::vector<const float*> columns(held && vertices > 0 ? volumes : 0);
+  for (size_t v = 0; held && v < columns.size(); ++v) {
+    columns[v] = mtcVolume(model, v);
+    held = columns[v] != nullptr;
+  }
   if (!held) {
     ktLogText(failureFormat(Failure::TimeCourseShort));
     return false;
@@ -169,9 +173,6 @@ bool mtcFileToHost(const MTCFile& model, bool releaseCopied) {
   record.created = 1;
   record.headerFlag = model.HeaderFlag;
 
-  // Without vertices there is nothing to copy, whatever the count of volumes.
-  std::vector<const float*> columns(vertices > 0 ? volumes : 0);
-  for (size_t v = 0; v < columns.size(); ++v) columns[v] = mtcVolume(model, v);
   // The copied values are given back a stretch of vertices at a time, so
   // that the image and the host's table are never both held whole.
   const size_t stretch = releaseCopied ? kReleaseVertices : std::max<size_t>(vertices, 1);
