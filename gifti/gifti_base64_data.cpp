@@ -48,6 +48,12 @@ constexpr std::array<std::array<uint32_t, 256>, 4> makePlaced() {
 }
 constexpr std::array<std::array<uint32_t, 256>, 4> kPlaced = makePlaced();
 
+// The 24 bits of a group of four characters, with kNotInGroup set when one
+// of them is not of the alphabet.
+inline uint32_t groupBits(const unsigned char* in) {
+  return kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
+}
+
 constexpr size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
@@ -145,8 +151,7 @@ size_t decodeGroups(const char* text, size_t groups, unsigned char* out) {
   }
 #endif
   for (; g < groups; ++g, in += 4, out += 3) {
-    const uint32_t v =
-        kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
+    const uint32_t v = groupBits(in);
     if ((v & kNotInGroup) != 0) break;
     out[0] = static_cast<unsigned char>(v >> 16);
     out[1] = static_cast<unsigned char>(v >> 8);
@@ -166,10 +171,7 @@ size_t Base64DataCheck::takeGroups(const char* text, size_t length) {
     const auto* in = reinterpret_cast<const unsigned char*>(text);
     size_t g = 0;
     for (; g < groups; ++g, in += 4) {
-      if (((kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]]) &
-           kNotInGroup) != 0) {
-        break;
-      }
+      if ((groupBits(in) & kNotInGroup) != 0) break;
     }
     decoded_ += static_cast<long long>(g * 3);
     return g * 4;
