@@ -19,8 +19,7 @@ bool readImage(const std::string& path, GiftiReadDepth depth, const GiftiArrayVi
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::string what;
-  const bool sound = visit != nullptr ? readGiftiPassArrayByArray(path, *visit, read, what)
-                                      : readGiftiPass(path, depth, read, what);
+  const bool sound = readGiftiPass(path, depth, visit, read, what);
   if (!sound) {
     problem = formatText(failureFormat(Failure::GiftiFileRefused), path.c_str(), what.c_str());
     return false;

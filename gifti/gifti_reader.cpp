@@ -740,44 +740,42 @@ bool FileReader::run(std::FILE* file, bool plainPayloads, std::string& problem) 
 
 }  // namespace
 
-namespace {
-
-bool readFile(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
-              GiftiFileRead& read, std::string& problem) {
+bool readGiftiPass(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
+                   GiftiFileRead& read, std::string& problem) {
   read = GiftiFileRead{};
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     problem = refusalFormat(GiftiRefusal::FileCannotBeOpened);
     return false;
   }
+  // The arrays the first pass handed over are not handed over again by a second.
+  int handed = 0;
+  GiftiArrayVisit counted, rest;
+  if (visit != nullptr) {
+    counted = [&](int index, const giiDataArray& array) {
+      handed = index + 1;
+      (*visit)(index, array);
+    };
+    rest = [&](int index, const giiDataArray& array) {
+      if (index >= handed) (*visit)(index, array);
+    };
+  }
   bool sound = false;
   bool again = false;
   {
-    FileReader reader(path, depth, read, visit);
+    FileReader reader(path, depth, read, visit != nullptr ? &counted : nullptr);
     sound = reader.run(file, true, problem);
     again = !sound && reader.refusedPlainText();
   }
   if (again) {
     read = GiftiFileRead{};
     std::rewind(file);
-    FileReader reader(path, depth, read, visit);
+    FileReader reader(path, depth, read, visit != nullptr ? &rest : nullptr);
     sound = reader.run(file, false, problem);
   }
   std::fclose(file);
   if (!sound) read = GiftiFileRead{};
   return sound;
-}
-
-}  // namespace
-
-bool readGiftiPass(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
-                   std::string& problem) {
-  return readFile(path, depth, nullptr, read, problem);
-}
-
-bool readGiftiPassArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
-                               GiftiFileRead& read, std::string& problem) {
-  return readFile(path, GiftiReadDepth::Data, &visit, read, problem);
 }
 
 }  // namespace varnel

@@ -33,6 +33,12 @@ struct GiftiFileRead {
   std::vector<GiftiUnknownIntent> unknownIntents;
 };
 
+// Called with each array of a Data read as soon as its data are in (in this
+// machine's byte order), `index` counted from 0. The data are freed when it
+// returns, so that a file is read with one array's memory: the image keeps
+// everything else, with null data.
+using GiftiArrayVisit = std::function<void(int index, const giiDataArray& array)>;
+
 // The reader's pass, which readGiftiImage (gifti_read.h), the one way to read
 // a GIFTI file, makes once it knows the file is a regular one (a FIFO would
 // never end): one streaming pass of expat over the file that checks it and
@@ -51,17 +57,9 @@ struct GiftiFileRead {
 // being 1. False with
 // `problem` saying what is wrong ("DataArray 2: 1283 numbers for dimensions
 // 642 x 3"), which the caller prefixes with the file's name.
-bool readGiftiPass(const std::string& path, GiftiReadDepth depth, GiftiFileRead& read,
-                   std::string& problem);
-
-// Called with each array of a Data read as soon as its data are in (in this
-// machine's byte order), `index` counted from 0. The data are freed when it
-// returns, so that a file is read with one array's memory: the image keeps
-// everything else, with null data.
-using GiftiArrayVisit = std::function<void(int index, const giiDataArray& array)>;
-
-// readGiftiPass at Data depth, each array's data handed to `visit` and freed.
-bool readGiftiPassArrayByArray(const std::string& path, const GiftiArrayVisit& visit,
-                               GiftiFileRead& read, std::string& problem);
+// With `visit` (at Data depth), each array's data are handed to it once and
+// freed.
+bool readGiftiPass(const std::string& path, GiftiReadDepth depth, const GiftiArrayVisit* visit,
+                   GiftiFileRead& read, std::string& problem);
 
 }  // namespace varnel
