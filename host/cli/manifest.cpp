@@ -1,14 +1,12 @@
 #include "host/cli/manifest.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/file_kinds.h"
+#include "host/cli/number_word.h"
 
 namespace fs = std::filesystem;
 
@@ -44,14 +42,12 @@ bool numbers(const std::string& text, std::vector<float>& out, std::string& bad)
   std::istringstream words(spaced);
   std::string word;
   while (words >> word) {
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(word.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+    const std::optional<float> value = finiteNumber(word);
+    if (!value) {
       bad = word;
       return false;
     }
-    out.push_back(value);
+    out.push_back(*value);
   }
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -11,19 +10,16 @@
 #include "core/file_kinds.h"
 #include "gifti/gifti_encoding.h"
 #include "host/cli/host_kinds.h"
+#include "host/cli/number_word.h"
 #include "host/cli/parallel_batch.h"
 
 namespace varnel_cli {
 namespace {
 
 float parseNumber(const std::string& option, const std::string& text) {
-  char* end = nullptr;
-  errno = 0;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-    throw UsageError(option + " takes a number, not '" + text + "'");
-  }
-  return value;
+  const std::optional<float> value = finiteNumber(text);
+  if (!value) throw UsageError(option + " takes a number, not '" + text + "'");
+  return *value;
 }
 
 void parseVersion(const std::string& option, const std::string& text, int version[3]) {

@@ -6,14 +6,12 @@
 #include <unistd.h>
 #endif
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <optional>
 
 #include "core/varnel_parameters.h"
+#include "host/cli/number_word.h"
 #include "host/stand_in/ardanis_host.h"
 
 namespace varnel_cli {
@@ -34,11 +32,7 @@ std::optional<float> askOnTerminal(const std::string& prompt) {
   std::cerr << prompt << ' ' << std::flush;
   std::string line;
   if (!std::getline(std::cin, line)) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const float value = std::strtof(line.c_str(), &end);
-  if (line.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return finiteNumber(line);
 }
 
 // The plug-in's question with the file and the map it is for.
