@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/binary_file.h"
+#include "host/cli/removal_list.h"
 #include "host/cli/written_files.h"
 
 #ifdef _WIN32
@@ -38,12 +39,6 @@ struct Batch {
   std::atomic<size_t> failed{0};
 };
 std::atomic<Batch*> current{nullptr};
-
-char* copyText(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
 
 std::string statusLine(const std::string& input, const char* status) {
   FileRecord record;

@@ -29,13 +29,13 @@ namespace {
 std::atomic<Removal*> removals{nullptr};
 volatile bool kept = false;
 
+}  // namespace
+
 char* copyText(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
 }
-
-}  // namespace
 
 Removal* addRemoval(RemovalKind kind, const std::filesystem::path& path) {
   auto* removal = new Removal{kind, copyText(path.string())};

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace varnel_cli {
 
@@ -11,6 +12,9 @@ enum class RemovalKind { TemporaryList, Lock };
 struct Removal;
 
 Removal* addRemoval(RemovalKind kind, const std::filesystem::path& path);
+// A copy of the text that outlives it where a signal handler may read it;
+// null without memory.
+char* copyText(const std::string& text);
 // An entry that is not to be removed (any more); the path stays.
 void switchOff(Removal* removal);
 bool switchedOn(const Removal* removal);

@@ -92,12 +92,6 @@ void setVariable(const char* name, const std::string& value) {
 void setVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 #endif
 
-char* copyText(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
 }  // namespace
 
 void takeOwnTemporaryNames() {
