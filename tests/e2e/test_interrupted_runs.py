@@ -1,7 +1,6 @@
 """A run stopped by a signal takes away its temporary files and ends by that signal; one killed
 outright leaves them, and a later run removes them only when that run is provably gone."""
 import fcntl
-import json
 import os
 import shutil
 import signal
@@ -13,7 +12,7 @@ import unittest
 
 from mtc_fixtures import write_large_mtc
 from srf_fixtures import tetrahedron, write_srf
-from varnel_run import VARNEL, VarnelTestCase, varnel
+from varnel_run import VARNEL, VarnelTestCase, read_lines, varnel
 
 HOST = socket.gethostname()
 
@@ -167,9 +166,7 @@ class InterruptedBatches(VarnelTestCase):
         process.send_signal(signal.SIGINT)
         _, errors = process.communicate(timeout=120)
         self.assertEqual(process.returncode, -signal.SIGINT, errors)
-        with open(listed, encoding='utf-8') as f:
-            records = [json.loads(line) for line in f]
-        return records, errors.splitlines()
+        return read_lines(listed), errors.splitlines()
 
     def test_each_input_is_listed_as_finished_interrupted_or_not_started(self):
         small = self.path('small.srf')

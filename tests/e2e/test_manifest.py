@@ -1,5 +1,4 @@
 """A manifest gives every input partners of its own: one row per input, one run per row."""
-import json
 import os
 import shutil
 
@@ -11,14 +10,9 @@ from poi_fixtures import Patch, read_poi, write_poi
 from smp_fixtures import read_smp
 from srf_fixtures import icosphere, write_srf
 from test_smp_import import write_statistics
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
+from varnel_run import EXAMPLES, VarnelTestCase, read_lines, varnel
 
 SIZES = {1: 42, 2: 162}  # icosphere order: vertices
-
-
-def written(path):
-    with open(path) as f:
-        return [json.loads(line) for line in f]
 
 
 class Manifest(VarnelTestCase):
@@ -54,7 +48,7 @@ class Manifest(VarnelTestCase):
         result = varnel('import', '--manifest', manifest, '--jobs', '2', '--output-dir', out,
                         '--written', self.path('w.jsonl'), cwd='/')
         self.assertStatus(result, 0)
-        records = written(self.path('w.jsonl'))
+        records = read_lines(self.path('w.jsonl'))
         self.assertEqual([(r['status'], [os.path.basename(w) for w in r['written']])
                           for r in records],
                          [('ok', [name + '.time.mtc']) for name, _, _ in courses])
@@ -112,7 +106,7 @@ class Manifest(VarnelTestCase):
         result = varnel('import', '--manifest', self.manifest(rows), '--written',
                         self.path('w.jsonl'))
         self.assertStatus(result, 1)
-        records = written(self.path('w.jsonl'))
+        records = read_lines(self.path('w.jsonl'))
         self.assertEqual(records[0]['status'], 'ok')
         for record, (row, line) in zip(records[1:], cases):
             with self.subTest(row=row):

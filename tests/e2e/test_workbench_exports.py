@@ -1,6 +1,5 @@
 """Exports in the form Workbench opens as it is: a structure in every file, patches with a label
 for every vertex, time series under the suffix Workbench reads."""
-import json
 import os
 import shutil
 import subprocess
@@ -12,7 +11,7 @@ import numpy as np
 from export_fixtures import wb_information
 from mtc_fixtures import write_mtc
 from poi_fixtures import Patch, write_poi
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
+from varnel_run import EXAMPLES, VarnelTestCase, read_lines, varnel
 
 EXAMPLE_FILES = ['S1_LH.srf', 'S1_LH_run1.mtc', 'S1_LH_maps.smp', 'S1_LH_patches.poi']
 
@@ -31,8 +30,7 @@ class WorkbenchForm(VarnelTestCase):
         result = varnel('export', '--workbench', '--colors', '--written', self.path('w.jsonl'),
                         *self.examples())
         self.assertStatus(result, 0)
-        with open(self.path('w.jsonl')) as f:
-            written = [json.loads(line)['written'] for line in f]
+        written = [record['written'] for record in read_lines(self.path('w.jsonl'))]
         self.assertEqual([[os.path.basename(p) for p in w] for w in written],
                          [['S1_LH.surf.gii', 'S1_LH.label.gii'], ['S1_LH_run1.func.gii'],
                           ['S1_LH_maps.func.gii'], ['S1_LH_patches.label.gii']])

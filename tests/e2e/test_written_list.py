@@ -1,16 +1,9 @@
 """varnel --written: one JSON line per input with its status and the files it wrote."""
-import json
 import os
 import unittest
 
 import srf_fixtures
-from varnel_run import EXAMPLES, VarnelTestCase, varnel
-
-
-def read_lines(path):
-    with open(path, 'rb') as f:
-        # As Python reads file names: a byte that is not UTF-8 comes back as it was.
-        return [json.loads(line.decode('utf-8')) for line in f.read().splitlines()]
+from varnel_run import EXAMPLES, VarnelTestCase, read_lines, varnel
 
 
 class WrittenList(VarnelTestCase):

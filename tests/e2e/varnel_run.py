@@ -1,4 +1,5 @@
 """Runs the varnel command for the end-to-end tests."""
+import json
 import os
 import re
 import shutil
@@ -83,3 +84,10 @@ class VarnelTestCase(unittest.TestCase):
 
     def assertStatus(self, result, status):
         self.assertEqual(result.status, status, repr(result))
+
+
+def read_lines(path):
+    """The records of a --written list."""
+    with open(path, 'rb') as f:
+        # As Python reads file names: a byte that is not UTF-8 comes back as it was.
+        return [json.loads(line.decode('utf-8')) for line in f.read().splitlines()]
