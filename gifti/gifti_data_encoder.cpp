@@ -130,34 +130,28 @@ bool GiftiDataEncoder::putBytes(const unsigned char* bytes, size_t count) {
   return good();
 }
 
-bool GiftiDataEncoder::put(const float* values, size_t count) {
-  if (datatype_ != NIFTI_TYPE_FLOAT32) failed_ = true;
+template <class T>
+bool GiftiDataEncoder::putValues(const T* values, size_t count, int datatype) {
+  if (datatype_ != datatype) failed_ = true;
   if (!good()) return false;
   count_ += static_cast<int64_t>(count);
   if (encoding_ == GiftiEncoding::Ascii) return putAscii(values, count);
   unsigned char bytes[kPiece];
-  constexpr size_t kValues = kPiece / sizeof(float);
+  constexpr size_t kValues = kPiece / sizeof(T);
   for (size_t first = 0; first < count; first += kValues) {
     const size_t n = std::min(kValues, count - first);
     littleEndianBytes(values + first, n, bytes);
-    if (!putBytes(bytes, n * sizeof(float))) return false;
+    if (!putBytes(bytes, n * sizeof(T))) return false;
   }
   return good();
 }
 
+bool GiftiDataEncoder::put(const float* values, size_t count) {
+  return putValues(values, count, NIFTI_TYPE_FLOAT32);
+}
+
 bool GiftiDataEncoder::put(const int32_t* values, size_t count) {
-  if (datatype_ != NIFTI_TYPE_INT32) failed_ = true;
-  if (!good()) return false;
-  count_ += static_cast<int64_t>(count);
-  if (encoding_ == GiftiEncoding::Ascii) return putAscii(values, count);
-  unsigned char bytes[kPiece];
-  constexpr size_t kValues = kPiece / sizeof(int32_t);
-  for (size_t first = 0; first < count; first += kValues) {
-    const size_t n = std::min(kValues, count - first);
-    littleEndianBytes(values + first, n, bytes);
-    if (!putBytes(bytes, n * sizeof(int32_t))) return false;
-  }
-  return good();
+  return putValues(values, count, NIFTI_TYPE_INT32);
 }
 
 bool GiftiDataEncoder::finish() {

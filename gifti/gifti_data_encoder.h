@@ -31,6 +31,9 @@ class GiftiDataEncoder final : public GiftiValueSink {
   int64_t count() const { return count_; }
 
  private:
+  // The values of the array's type (`datatype`), in the file's encoding.
+  template <class T>
+  bool putValues(const T* values, size_t count, int datatype);
   struct Deflater;
 
   template <class T>
