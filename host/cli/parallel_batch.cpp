@@ -535,6 +535,10 @@ class BatchRun {
     } else {
       // The worker ended in the middle of the file: only this file fails.
       report.ending = howItEnded(retire(state.worker));
+      // Unless a signal to the whole group ended it. The kernel sends such a
+      // signal to every member before it lets one be waited for, so once the
+      // worker is waited for this process's own is in the pipe.
+      takeSignals();
     }
   }
 
