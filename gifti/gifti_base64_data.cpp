@@ -9,6 +9,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "core/base64_groups.h"
 #include "core/text_format.h"
 #include "gifti/gifti_refusals.h"
 
@@ -22,9 +23,8 @@ constexpr signed char kSpace = -3;
 constexpr std::array<signed char, 256> makeSextets() {
   std::array<signed char, 256> table{};
   for (auto& entry : table) entry = kNotBase64;
-  const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (int i = 0; i < 64; ++i)
-    table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    table[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
   table['='] = kPadding;
   for (char c : {' ', '\t', '\n', '\r'}) table[static_cast<unsigned char>(c)] = kSpace;
   return table;

@@ -13,8 +13,6 @@
 namespace varnel {
 namespace {
 
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 // Values made into bytes and compressed in pieces of this many bytes.
 constexpr size_t kPiece = size_t{1} << 16;
 
@@ -88,29 +86,12 @@ bool GiftiDataEncoder::putAscii(const T* values, size_t count) {
 }
 
 void GiftiDataEncoder::putBase64(const unsigned char* bytes, size_t count) {
-  size_t i = 0;
-  while (carried_ > 0 && carried_ < 3 && i < count) carry_[carried_++] = bytes[i++];
-  auto group = [](const unsigned char* b, char* at) {
-    const uint32_t bits = (uint32_t{b[0]} << 16) | (uint32_t{b[1]} << 8) | b[2];
-    at[0] = kBase64Digits[(bits >> 18) & 63];
-    at[1] = kBase64Digits[(bits >> 12) & 63];
-    at[2] = kBase64Digits[(bits >> 6) & 63];
-    at[3] = kBase64Digits[bits & 63];
-  };
-  if (carried_ == 3) {
-    char* at = out_.room(4);
-    group(carry_, at);
-    out_.advance(at + 4);
-    carried_ = 0;
+  // In pieces, so that the room asked for stays well inside a block.
+  constexpr size_t kBytesAtOnce = 3 * 4096;
+  for (size_t i = 0; i < count; i += kBytesAtOnce) {
+    const size_t n = std::min(kBytesAtOnce, count - i);
+    out_.advance(base64_.put(bytes + i, n, out_.room(Base64Groups::digitsFor(n))));
   }
-  constexpr size_t kGroupsAtOnce = 4096;
-  while (count - i >= 3) {
-    const size_t groups = std::min((count - i) / 3, kGroupsAtOnce);
-    char* at = out_.room(4 * groups);
-    for (size_t g = 0; g < groups; ++g, i += 3, at += 4) group(bytes + i, at);
-    out_.advance(at);
-  }
-  while (i < count) carry_[carried_++] = bytes[i++];
 }
 
 bool GiftiDataEncoder::putBytes(const unsigned char* bytes, size_t count) {
@@ -170,17 +151,7 @@ bool GiftiDataEncoder::finish() {
     }
     if (status != Z_STREAM_END) failed_ = true;
   }
-  if (carried_ > 0) {
-    const uint32_t second = carried_ > 1 ? carry_[1] : 0;
-    const uint32_t bits = (uint32_t{carry_[0]} << 16) | (second << 8);
-    char* at = out_.room(4);
-    at[0] = kBase64Digits[(bits >> 18) & 63];
-    at[1] = kBase64Digits[(bits >> 12) & 63];
-    at[2] = carried_ > 1 ? kBase64Digits[(bits >> 6) & 63] : '=';
-    at[3] = '=';
-    out_.advance(at + 4);
-    carried_ = 0;
-  }
+  out_.advance(base64_.finish(out_.room(4)));
   return good();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/base64_groups.h"
 #include "gifti/gifti_encoding.h"
 #include "gifti/gifti_outline.h"
 #include "gifti/gifti_text_output.h"
@@ -50,8 +51,7 @@ class GiftiDataEncoder final : public GiftiValueSink {
   size_t lineIndentLength_;
   int64_t column_ = 0;
   int64_t count_ = 0;
-  unsigned char carry_[3] = {0, 0, 0};  // bytes waiting for a whole Base64 group
-  size_t carried_ = 0;
+  Base64Groups base64_;
   std::unique_ptr<Deflater> deflater_;
   bool failed_ = false;
 };

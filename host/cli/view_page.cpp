@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base64_groups.h"
 #include "core/binary_file.h"
 #include "host/cli/plugin_loader.h"
 #include "host/cli/shown_fields.h"
@@ -44,11 +45,11 @@ class Base64Writer {
   explicit Base64Writer(varnel::AtomicFileWriter& out) : out_(out) {}
 
   void put(const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) {
-      group_[filled_++] = p[i];
-      if (filled_ == 3) emit(3);
-    }
+    const size_t used = text_.size();
+    text_.resize(used + varnel::Base64Groups::digitsFor(bytes));
+    char* end = groups_.put(static_cast<const unsigned char*>(data), bytes, &text_[used]);
+    text_.resize(static_cast<size_t>(end - text_.data()));
+    if (text_.size() >= kChunk) flush();
   }
   void putUint16(uint16_t value) {
     const unsigned char b[2] = {static_cast<unsigned char>(value & 0xFF),
@@ -68,24 +69,13 @@ class Base64Writer {
     }
   }
   bool finish() {
-    if (filled_ > 0) emit(filled_);
+    char last[4];
+    text_.append(last, static_cast<size_t>(groups_.finish(last) - last));
     flush();
     return ok_;
   }
 
  private:
-  void emit(int count) {
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = count; i < 3; ++i) group_[i] = 0;
-    const uint32_t n = (uint32_t{group_[0]} << 16) | (uint32_t{group_[1]} << 8) | group_[2];
-    text_ += kDigits[(n >> 18) & 63];
-    text_ += kDigits[(n >> 12) & 63];
-    text_ += count > 1 ? kDigits[(n >> 6) & 63] : '=';
-    text_ += count > 2 ? kDigits[n & 63] : '=';
-    filled_ = 0;
-    if (text_.size() >= kChunk) flush();
-  }
   void flush() {
     if (!text_.empty() && !out_.writeBytes(text_.data(), text_.size())) ok_ = false;
     text_.clear();
@@ -93,8 +83,7 @@ class Base64Writer {
 
   static constexpr size_t kChunk = size_t{1} << 16;
   varnel::AtomicFileWriter& out_;
-  unsigned char group_[3] = {0, 0, 0};
-  int filled_ = 0;
+  varnel::Base64Groups groups_;
   std::string text_;
   bool ok_ = true;
 };
