@@ -1,10 +1,10 @@
 #include "host/cli/command_help.h"
 
-#include <cstring>
 #include <tuple>
 #include <utility>
 
 #include "core/file_kinds.h"
+#include "host/cli/kind_placeholders.h"
 #include "host/cli/option_table.h"
 
 namespace varnel_cli {
@@ -160,31 +160,6 @@ text) and runs the plug-in once, as the host's GUI script would.
       the host parameters of a surface report, its dialog answered
 )"},
 };
-
-// The kinds named in the texts, from their rows: {TYPES} the --type words,
-// {HOST EXTENSIONS} and {ALL EXTENSIONS} their extensions (GIFTI's too), and
-// {EXPORT NAMES} what an export names each kind's file.
-std::string withKinds(std::string text) {
-  std::string exports;
-  for (const varnel::FileKindNames* kind = varnel::fileKindsBegin() + 1;
-       kind != varnel::fileKindsEnd(); ++kind) {
-    exports += std::string(exports.empty() ? "NAME" : ", ") + kind->extension + " to " +
-               (exports.empty() ? "NAME" : "") + kind->giftiSuffix;
-  }
-  const std::pair<const char*, std::string> words[] = {
-      {"{TYPES}", varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|")},
-      {"{HOST EXTENSIONS}",
-       varnel::joinedKindNames(&varnel::FileKindNames::extension, false, ", ", " or ")},
-      {"{ALL EXTENSIONS}",
-       varnel::joinedKindNames(&varnel::FileKindNames::extension, true, ", ", " or ")},
-      {"{EXPORT NAMES}", exports},
-  };
-  for (const auto& [word, value] : words) {
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
-      text.replace(at, std::strlen(word), value);
-  }
-  return text;
-}
 
 // The options `varnel COMMAND --help` lists under "Options:".
 std::string optionsOf(const CommandText& c) {

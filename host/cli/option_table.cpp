@@ -10,6 +10,7 @@
 #include "core/file_kinds.h"
 #include "gifti/gifti_encoding.h"
 #include "host/cli/host_kinds.h"
+#include "host/cli/kind_placeholders.h"
 #include "host/cli/number_word.h"
 #include "host/cli/parallel_batch.h"
 
@@ -368,13 +369,7 @@ bool present(const char* other, const Options& o) {
 
 // What an option's value is called, the kinds' --type words for {TYPES}.
 std::string shownValue(const OptionSpec& option) {
-  std::string value = option.value != nullptr ? option.value : "";
-  const std::string types = "{TYPES}";
-  const size_t at = value.find(types);
-  if (at != std::string::npos)
-    value.replace(at, types.size(),
-                  varnel::joinedKindNames(&varnel::FileKindNames::word, false, "|", "|"));
-  return value;
+  return withKinds(option.value != nullptr ? option.value : "");
 }
 
 std::string ruleText(const OptionSpec& option, const OptionRule& rule) {
