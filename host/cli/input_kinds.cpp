@@ -11,14 +11,9 @@ namespace {
 int printOrExportKind(const std::string& path, bool print, std::string& problem) {
   problem = dialogFileProblem(path, "");
   if (!problem.empty()) return 0;
-  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
-  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
-  if (kind == nullptr && print && varnel::endsWithIgnoringCase(path, gifti.extension))
-    kind = &gifti;
+  const varnel::FileKindNames* kind = kindOfExtension(path, print);
   if (kind == nullptr) {
-    problem = path + " is not a " +
-              varnel::joinedKindNames(&varnel::FileKindNames::extension, print, ", ", " or ") +
-              " file";
+    problem = path + " " + notOfTheKinds(print);
     return 0;
   }
   return kind->fileTypeId;
@@ -32,6 +27,20 @@ int importKind(const std::string& path, std::string& problem) {
 }
 
 }  // namespace
+
+const varnel::FileKindNames* kindOfExtension(const std::string& path, bool orGifti) {
+  const varnel::FileKindNames* kind = varnel::hostKindOfPath(path, false);
+  const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
+  if (kind == nullptr && orGifti && varnel::endsWithIgnoringCase(path, gifti.extension))
+    kind = &gifti;
+  return kind;
+}
+
+std::string notOfTheKinds(bool orGifti) {
+  return "is not a " +
+         varnel::joinedKindNames(&varnel::FileKindNames::extension, orGifti, ", ", " or ") +
+         " file";
+}
 
 int inputKindOf(Command command, const std::string& path, std::string& problem) {
   if (command == Command::Import) return importKind(path, problem);

@@ -1,9 +1,17 @@
 #pragma once
 #include <string>
 
+#include "core/file_kinds.h"
 #include "host/cli/cli_options.h"
 
 namespace varnel_cli {
+
+// The kind a file's extension names: a host format's, or with `orGifti` any
+// GIFTI file's; null when none does.
+const varnel::FileKindNames* kindOfExtension(const std::string& path, bool orGifti);
+
+// What is said of a file with none of those extensions: "is not a ... file".
+std::string notOfTheKinds(bool orGifti);
 
 // The FileTypeId of an input of `command` (print, export or import), as the
 // host's file dialog of the command would hand it out; 0 with `problem` set

@@ -11,6 +11,7 @@
 #include "host/cli/dialog_file.h"
 #include "host/cli/file_outcomes.h"
 #include "host/cli/host_kinds.h"
+#include "host/cli/input_kinds.h"
 #include "host/cli/shown_fields.h"
 
 namespace varnel_cli {
@@ -144,14 +145,8 @@ int runShow(const Options& o) {
   Shown all = Shown::list();
   for (const std::string& file : o.files) {
     std::string problem = dialogFileProblem(file, "");
-    const varnel::FileKindNames* kind = varnel::hostKindOfPath(file, false);
-    const varnel::FileKindNames& gifti = varnel::fileKind(varnel::kGiftiFileType);
-    if (kind == nullptr && varnel::endsWithIgnoringCase(file, gifti.extension)) kind = &gifti;
-    if (problem.empty() && kind == nullptr) {
-      problem = file + " is not a " +
-                varnel::joinedKindNames(&varnel::FileKindNames::extension, true, ", ", " or ") +
-                " file";
-    }
+    const varnel::FileKindNames* kind = kindOfExtension(file, true);
+    if (problem.empty() && kind == nullptr) problem = file + " " + notOfTheKinds(true);
     if (!problem.empty()) {
       outcomes.refused(problem);
       continue;

@@ -12,6 +12,7 @@
 #include "host/cli/dialog_file.h"
 #include "host/cli/host_documents.h"
 #include "host/cli/host_kinds.h"
+#include "host/cli/input_kinds.h"
 
 namespace varnel_cli {
 namespace {
@@ -44,15 +45,12 @@ bool readGifti(Input& in, std::vector<std::string>& notices, std::string& proble
 }
 
 bool readInput(Input& in, std::vector<std::string>& notices, std::string& problem) {
-  const varnel::FileKindNames* kind = varnel::hostKindOfPath(in.file, false);
+  const varnel::FileKindNames* kind = kindOfExtension(in.file, true);
   if (kind == nullptr) {
-    if (varnel::endsWithIgnoringCase(in.file, varnel::fileKind(varnel::kGiftiFileType).extension))
-      return readGifti(in, notices, problem);
-    problem = "is not a " +
-              varnel::joinedKindNames(&varnel::FileKindNames::extension, true, ", ", " or ") +
-              " file";
+    problem = notOfTheKinds(true);
     return false;
   }
+  if (kind->fileTypeId == varnel::kGiftiFileType) return readGifti(in, notices, problem);
   const HostKindRow* row = hostKindRow(kind->fileTypeId);
   return row != nullptr && row->view(in.file, in, notices, problem);
 }
