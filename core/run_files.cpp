@@ -67,9 +67,11 @@ long runProcessId() {
 #endif
 }
 
-std::string runFilePrefix() {
-  return kRunFileMark + runHostName() + "-" + std::to_string(runProcessId());
+std::string runFilePrefixOf(long pid) {
+  return kRunFileMark + runHostName() + "-" + std::to_string(pid);
 }
+
+std::string runFilePrefix() { return runFilePrefixOf(runProcessId()); }
 
 bool runFileOwner(const std::string& fileName, RunFileOwner& owner) {
   const std::string mark = kRunFileMark;

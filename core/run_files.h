@@ -12,7 +12,9 @@ inline constexpr const char* kRunFileMark = ".varnel-";
 // empty.
 const std::string& runHostName();
 long runProcessId();
-// ".varnel-HOST-PID": what every name of this process's own files begins with.
+// ".varnel-HOST-PID": what every name of process `pid`'s own files of this
+// machine begins with; runFilePrefix() that of this process.
+std::string runFilePrefixOf(long pid);
 std::string runFilePrefix();
 
 // The owner of a run file's name. False for a name that is none of them.

@@ -105,8 +105,7 @@ struct Claimed {
 std::map<fs::path, Claimed> claimed;
 
 fs::path lockOf(const fs::path& folder, long pid) {
-  return folder /
-         (varnel::kRunFileMark + varnel::runHostName() + "-" + std::to_string(pid) + ".lock");
+  return folder / (varnel::runFilePrefixOf(pid) + ".lock");
 }
 
 // What runs of this machine left in a folder: their files, by run.
@@ -156,7 +155,7 @@ bool claimFolder(const fs::path& folder) {
   absolute = absolute.lexically_normal();
   if (absolute.filename().empty()) absolute = absolute.parent_path();
   if (claimed.count(absolute) != 0) return true;
-  const fs::path lockPath = absolute / (varnel::runFilePrefix() + ".lock");
+  const fs::path lockPath = lockOf(absolute, varnel::runProcessId());
   Removal* removal = addRemoval(RemovalKind::Lock, lockPath);
   const LockHandle lock = takeLock(lockPath);
   if (lock == kNoLock) {

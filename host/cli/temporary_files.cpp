@@ -143,8 +143,7 @@ void finishTemporaryList() {
 }
 
 void removeTemporariesOf(long pid) {
-  const std::string prefix =
-      varnel::kRunFileMark + varnel::runHostName() + "-" + std::to_string(pid) + "-";
+  const std::string prefix = varnel::runFilePrefixOf(pid) + "-";
   if (listPath != nullptr) removeListedTemporaries(listPath, prefix.c_str(), prefix.size());
 }
 
