@@ -32,4 +32,7 @@ std::string cutUtf8(std::string_view text, size_t limit);
 // numbers beyond U+10FFFF included).
 size_t nextUtf8(std::string_view text, size_t at, char32_t& c);
 
+// Appends a character (at most U+10FFFF, no surrogate) in UTF-8.
+void appendUtf8(char32_t c, std::string& out);
+
 }  // namespace varnel
