@@ -7,15 +7,15 @@
 namespace varnel_cli {
 
 const std::string& InputPartners::colorsFile(size_t index) const {
-  return rowGives("colors") ? row(index).colors : o_.colorsFile;
+  return rowGives(kColorsColumn) ? row(index).colors : o_.colorsFile;
 }
 
 const std::string& InputPartners::meshFile(size_t index) const {
-  return rowGives("mesh") ? row(index).mesh : o_.meshFile;
+  return rowGives(kMeshColumn) ? row(index).mesh : o_.meshFile;
 }
 
 const std::vector<float>& InputPartners::dfAnswers(size_t index) const {
-  return rowGives("df") ? row(index).df : o_.dfAnswers;
+  return rowGives(kDfColumn) ? row(index).df : o_.dfAnswers;
 }
 
 std::vector<std::string> InputPartners::extraDialogPaths(size_t index) const {
@@ -43,7 +43,7 @@ std::string InputPartners::rowName(size_t index) const {
 }
 
 bool InputPartners::openRowSurface(size_t index, std::string& problem) const {
-  if (!rowGives("surface")) return true;
+  if (!rowGives(kSurfaceColumn)) return true;
   const ManifestRow& r = row(index);
   ardanis::closeSurface();
   if (r.surface.empty()) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/file_kinds.h"
@@ -13,16 +14,41 @@ namespace fs = std::filesystem;
 namespace varnel_cli {
 namespace {
 
-// The columns, and what each needs of the command line.
+// The columns: what each needs of the command, where a path column's cells
+// go in the row, and whether the command line gives the same already.
 struct Column {
   const char* name;
   bool importOnly;
+  std::string ManifestRow::*path;  // null for df
+  bool (*givenOnCommandLine)(const Options&);
 };
 const Column kColumns[] = {
-    {"input", false}, {"surface", false}, {"mesh", true}, {"colors", true}, {"df", true},
+    {kInputColumn, false, &ManifestRow::input, [](const Options& o) { return !o.files.empty(); }},
+    {kSurfaceColumn, false, &ManifestRow::surface,
+     [](const Options& o) { return o.documents.count(varnel::kSRFFileType) != 0; }},
+    {kMeshColumn, true, &ManifestRow::mesh, [](const Options& o) { return !o.meshFile.empty(); }},
+    {kColorsColumn, true, &ManifestRow::colors,
+     [](const Options& o) { return !o.colorsFile.empty(); }},
+    {kDfColumn, true, nullptr, [](const Options& o) { return !o.dfAnswers.empty(); }},
 };
 
-std::string canonicalColumn(const std::string& name) { return name == "colours" ? "colors" : name; }
+const Column* columnNamed(const std::string& cell) {
+  const std::string name = cell == "colours" ? kColorsColumn : cell;
+  for (const Column& c : kColumns) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
+
+// "input, surface, mesh, colors and df"
+std::string columnList() {
+  std::string list;
+  for (size_t k = 0; k < std::size(kColumns); ++k) {
+    if (k > 0) list += k + 1 == std::size(kColumns) ? " and " : ", ";
+    list += kColumns[k].name;
+  }
+  return list;
+}
 
 std::vector<std::string> cells(const std::string& line) {
   std::vector<std::string> found;
@@ -58,16 +84,6 @@ std::string fromManifest(const fs::path& folder, const std::string& cell) {
   return path.is_absolute() ? cell : (folder / path).string();
 }
 
-// The command-line option that a column stands for, when it is given there too.
-bool givenOnCommandLine(const Options& o, const std::string& column) {
-  if (column == "input") return !o.files.empty();
-  if (column == "surface") return o.documents.count(varnel::kSRFFileType) != 0;
-  if (column == "mesh") return !o.meshFile.empty();
-  if (column == "colors") return !o.colorsFile.empty();
-  if (column == "df") return !o.dfAnswers.empty();
-  return false;
-}
-
 }  // namespace
 
 bool Manifest::has(const std::string& column) const {
@@ -89,6 +105,7 @@ Manifest readManifest(const Options& o) {
   std::string line;
   size_t number = 0;
   bool header = true;
+  std::vector<const Column*> columns;  // of the header, in its order
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -97,28 +114,27 @@ Manifest readManifest(const Options& o) {
     if (header) {
       header = false;
       for (const std::string& cell : row) {
-        const std::string name = canonicalColumn(cell);
-        const Column* column = nullptr;
-        for (const Column& c : kColumns) {
-          if (name == c.name) column = &c;
-        }
+        const Column* column = columnNamed(cell);
         if (column == nullptr) {
-          throw UsageError(o.manifestFile + ": unknown column '" + cell +
-                           "'; the columns are input, surface, mesh, colors and df");
+          throw UsageError(o.manifestFile + ": unknown column '" + cell + "'; the columns are " +
+                           columnList());
         }
+        const std::string name = column->name;
         if (column->importOnly && o.command != Command::Import) {
           throw UsageError(o.manifestFile + ": the column " + name + " goes with import");
         }
         if (manifest.has(name)) throw UsageError(o.manifestFile + ": two columns " + name);
-        if (givenOnCommandLine(o, name)) {
+        if (column->givenOnCommandLine(o)) {
           throw UsageError(o.manifestFile + ": its column " + name +
                            " and the command line both give it");
         }
         manifest.columns.push_back(name);
+        columns.push_back(column);
       }
-      if (!manifest.has("input")) throw UsageError(o.manifestFile + ": no column input");
+      if (!manifest.has(kInputColumn)) throw UsageError(o.manifestFile + ": no column input");
       // Documents on the host's surface would go with the first row's.
-      if (manifest.has("surface") && o.documents.size() > o.documents.count(varnel::kSRFFileType)) {
+      if (manifest.has(kSurfaceColumn) &&
+          o.documents.size() > o.documents.count(varnel::kSRFFileType)) {
         throw UsageError(
             o.manifestFile +
             ": with a column surface, --mtc, --smp and --poi have no surface to go on");
@@ -132,15 +148,12 @@ Manifest readManifest(const Options& o) {
                   std::to_string(manifest.columns.size()) + " columns";
     }
     // Cells a row leaves off at its end are empty.
-    for (size_t k = 0; k < manifest.columns.size() && k < row.size(); ++k) {
-      const std::string& column = manifest.columns[k];
+    for (size_t k = 0; k < columns.size() && k < row.size(); ++k) {
+      const Column& column = *columns[k];
       const std::string& cell = row[k];
-      if (column == "input") r.input = fromManifest(folder, cell);
-      if (column == "surface") r.surface = fromManifest(folder, cell);
-      if (column == "mesh") r.mesh = fromManifest(folder, cell);
-      if (column == "colors") r.colors = fromManifest(folder, cell);
+      if (column.path != nullptr) r.*column.path = fromManifest(folder, cell);
       std::string bad;
-      if (column == "df" && !numbers(cell, r.df, bad) && r.problem.empty()) {
+      if (column.path == nullptr && !numbers(cell, r.df, bad) && r.problem.empty()) {
         r.problem = "its df '" + cell + "' holds '" + bad + "', not a number";
       }
     }

@@ -7,6 +7,13 @@
 
 namespace varnel_cli {
 
+// The columns a manifest may have, named after the options they stand for.
+inline constexpr const char* kInputColumn = "input";
+inline constexpr const char* kSurfaceColumn = "surface";
+inline constexpr const char* kMeshColumn = "mesh";
+inline constexpr const char* kColorsColumn = "colors";
+inline constexpr const char* kDfColumn = "df";
+
 // One input of a manifest with its partners; a partner the row leaves empty,
 // or whose column the manifest lacks, is empty.
 struct ManifestRow {
