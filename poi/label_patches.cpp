@@ -161,8 +161,7 @@ bool blankControlCharacters(std::vector<POIRecord>& patches) {
   bool blanked = false;
   for (POIRecord& patch : patches) {
     for (char& c : patch.NameOfPOI) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u == 0x7F) {
+      if (isPOIControlCharacter(c)) {
         c = ' ';
         blanked = true;
       }

@@ -174,16 +174,9 @@ class POITextWriter {
   bool ok_ = true;
 };
 
-bool holdsControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-  });
-}
-
 // Why one text would not read back as it stands, or empty.
 std::string textProblem(const std::string& text, const std::string& what) {
-  if (holdsControlCharacter(text)) {
+  if (std::any_of(text.begin(), text.end(), isPOIControlCharacter)) {
     return what +
            " holds a line end, tab or other control character, which the file's lines "
            "do not keep";

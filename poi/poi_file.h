@@ -80,6 +80,13 @@ inline std::string limitPOIText(std::string text) {
   return text;
 }
 
+// A byte the file's lines do not keep in a text: a line end, a tab or another
+// control character.
+inline bool isPOIControlCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
 struct POIColor {
   int64_t red = 0, green = 0, blue = 0;
 };
