@@ -17,32 +17,25 @@
 namespace varnel {
 namespace {
 
-// Label table entries as they are built, before the library takes its copy.
-struct LabelEntries {
-  std::vector<int> keys;
-  std::vector<std::string> names;
-  std::vector<float> rgba;
+GiftiLabelEntry labelEntry(int32_t key, const char* name, const float (&color)[4]) {
+  GiftiLabelEntry entry;
+  entry.key = key;
+  entry.name = name;
+  std::copy_n(color, 4, entry.rgba);
+  return entry;
+}
 
-  void add(int key, const char* name, const float (&color)[4]) {
-    keys.push_back(key);
-    names.emplace_back(name);
-    rgba.insert(rgba.end(), color, color + 4);
-  }
-};
+// The entry of curvature index 0 (convex) or 1 (concave), under `key`.
+GiftiLabelEntry curvatureEntry(const SRFFile& surface, int32_t index, int32_t key) {
+  const RGBAColor& c = index == 0 ? surface.ConvexColor : surface.ConcaveColor;
+  return labelEntry(key, index == 0 ? "Convex Curvature" : "Concave Curvature",
+                    {c.red, c.green, c.blue, c.alpha});
+}
 
 // Modular, so that no code overflows; distinct codes keep distinct keys.
 int32_t directColorKey(int32_t code) {
   return static_cast<int32_t>(static_cast<uint32_t>(code) -
                               static_cast<uint32_t>(kDirectColorBase));
-}
-
-LabelEntries curvatureEntries(const SRFFile& surface) {
-  const RGBAColor& convex = surface.ConvexColor;
-  const RGBAColor& concave = surface.ConcaveColor;
-  LabelEntries entries;
-  entries.add(0, "Convex Curvature", {convex.red, convex.green, convex.blue, convex.alpha});
-  entries.add(1, "Concave Curvature", {concave.red, concave.green, concave.blue, concave.alpha});
-  return entries;
 }
 
 float colorComponent(int64_t level) {
@@ -54,43 +47,27 @@ float colorComponent(int64_t level) {
 // R*65536 + G*256 + B colour, with C division. Readers refuse colours outside
 // 0..1, which codes below kDirectColorBase or past its last colour unpack to:
 // they are clamped.
-void addDirectColorEntry(LabelEntries& entries, const SRFFile& surface, int32_t code) {
+GiftiLabelEntry directColorEntry(const SRFFile& surface, int32_t code) {
   const int32_t key = directColorKey(code);
-  if (code == 0 || code == 1) {
-    const RGBAColor& c = code == 0 ? surface.ConvexColor : surface.ConcaveColor;
-    entries.add(key, code == 0 ? "Convex Curvature" : "Concave Curvature",
-                {c.red, c.green, c.blue, c.alpha});
-    return;
-  }
+  if (code == 0 || code == 1) return curvatureEntry(surface, code, key);
   const int64_t k = key;
   const int64_t red = k / 65536;
   const int64_t green = (k - red * 65536) / 256;
   const int64_t blue = k - red * 65536 - green * 256;
-  entries.add(key, "Unknown",
-              {colorComponent(red), colorComponent(green), colorComponent(blue), 1.0f});
+  return labelEntry(key, "Unknown",
+                    {colorComponent(red), colorComponent(green), colorComponent(blue), 1.0f});
 }
 
 // One entry per distinct code, in ascending order of the code.
-LabelEntries directColorEntries(const SRFFile& surface, const int32_t* codes, size_t count) {
+std::vector<GiftiLabelEntry> directColorEntries(const SRFFile& surface, const int32_t* codes,
+                                                size_t count) {
   std::vector<int32_t> distinct(codes, codes + count);
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  LabelEntries entries;
-  entries.keys.reserve(distinct.size());
-  entries.names.reserve(distinct.size());
-  entries.rgba.reserve(4 * distinct.size());
-  for (int32_t code : distinct) addDirectColorEntry(entries, surface, code);
+  std::vector<GiftiLabelEntry> entries;
+  entries.reserve(distinct.size());
+  for (int32_t code : distinct) entries.push_back(directColorEntry(surface, code));
   return entries;
-}
-
-std::vector<GiftiLabelEntry> labelsOf(const LabelEntries& entries) {
-  std::vector<GiftiLabelEntry> labels(entries.keys.size());
-  for (size_t i = 0; i < labels.size(); ++i) {
-    labels[i].key = entries.keys[i];
-    labels[i].name = entries.names[i];
-    std::copy_n(entries.rgba.data() + 4 * i, 4, labels[i].rgba);
-  }
-  return labels;
 }
 
 }  // namespace
@@ -106,8 +83,11 @@ std::optional<GiftiOutline> curvatureLabelOutline(const SRFFile& surface,
   const bool direct = codes[0] >= kDirectColorBase;
   GiftiOutline outline;
   addStructureMetadata(outline.metadata, structure);
-  outline.labels =
-      labelsOf(direct ? directColorEntries(surface, codes, count) : curvatureEntries(surface));
+  if (direct) {
+    outline.labels = directColorEntries(surface, codes, count);
+  } else {
+    outline.labels = {curvatureEntry(surface, 0, 0), curvatureEntry(surface, 1, 1)};
+  }
   outline.arrayCount = 1;
   outline.array = [codes, count, direct](size_t) {
     GiftiArrayOutline array;
