@@ -2,6 +2,7 @@
 
 #include "core/anatomical_structures.h"
 #include "core/failure_texts.h"
+#include "core/plugin_version.h"
 #include "core/text_format.h"
 #include "gifti/gifti_stream_writer.h"
 #include "gifti/gifti_text.h"
@@ -36,6 +37,15 @@ void addStructureMetadata(std::vector<GiftiMetadataEntry>& metadata, const std::
     }
   }
   metadata.push_back(entry);
+}
+
+std::vector<GiftiMetadataEntry> exportedImageMetadata(std::vector<GiftiMetadataEntry> own,
+                                                      const std::string& structure) {
+  std::vector<GiftiMetadataEntry> metadata = {
+      exportedMetadata("GIFTI plugin version", kPluginVersion)};
+  metadata.insert(metadata.end(), own.begin(), own.end());
+  addStructureMetadata(metadata, structure);
+  return metadata;
 }
 
 namespace {

@@ -22,6 +22,11 @@ bool exportedStructure(const std::string& choice, const std::string& fileName,
 // is added last; nothing for an empty one.
 void addStructureMetadata(std::vector<GiftiMetadataEntry>& metadata, const std::string& structure);
 
+// The metadata of an exported image: the plug-in's version first, then the
+// kind's own entries, then the structure as above.
+std::vector<GiftiMetadataEntry> exportedImageMetadata(std::vector<GiftiMetadataEntry> own,
+                                                      const std::string& structure);
+
 // Writes an exported file (none when it could not be outlined) with our own
 // writer and tells the host log how it went; true when the file was written.
 bool writeExportedOutline(const std::optional<GiftiOutline>& outline, const std::string& output);

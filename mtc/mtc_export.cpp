@@ -7,7 +7,6 @@
 #include "core/failure_texts.h"
 #include "core/file_kinds.h"
 #include "core/output_naming.h"
-#include "core/plugin_version.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
 #include "gifti/gifti_outline_image.h"
@@ -43,9 +42,7 @@ std::optional<GiftiOutline> timeCourseOutline(const MTCFile& m, GiftiEncoding en
   if (!exportable(m)) return std::nullopt;
   for (int i = 0; i < m.NrOfVolumes; ++i) logVolume(i);
   GiftiOutline outline;
-  outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion),
-                      exportedMetadata("TimeStep", timeStep(m))};
-  addStructureMetadata(outline.metadata, structure);
+  outline.metadata = exportedImageMetadata({exportedMetadata("TimeStep", timeStep(m))}, structure);
   outline.arrayCount = static_cast<size_t>(m.NrOfVolumes);
   auto volumes = std::make_shared<MTCVolumes>(m);
   const size_t vertices = static_cast<size_t>(m.NrOfVertices);

@@ -9,7 +9,6 @@
 #include "core/code_page.h"
 #include "core/failure_texts.h"
 #include "core/output_naming.h"
-#include "core/plugin_version.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
 #include "gifti/gifti_outline_image.h"
@@ -36,13 +35,11 @@ int64_t totalVertices(const POIFile& pois) {
 
 // The image metadata of both forms, in this order, the structure last.
 std::vector<GiftiMetadataEntry> poiMetadata(const POIFile& pois, const std::string& structure) {
-  std::vector<GiftiMetadataEntry> metadata = {
-      exportedMetadata("GIFTI plugin version", kPluginVersion),
-      exportedMetadata("Corresponding (underlying) Ardanis surface",
-                       hostTextToUtf8(pois.FromMeshFile)),
-      exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))};
-  addStructureMetadata(metadata, structure);
-  return metadata;
+  return exportedImageMetadata(
+      {exportedMetadata("Corresponding (underlying) Ardanis surface",
+                        hostTextToUtf8(pois.FromMeshFile)),
+       exportedMetadata("Number of mesh vertices", std::to_string(pois.NrOfMeshVertices))},
+      structure);
 }
 
 float colorLevel(int64_t component) {

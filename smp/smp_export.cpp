@@ -6,7 +6,6 @@
 
 #include "core/code_page.h"
 #include "core/output_naming.h"
-#include "core/plugin_version.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
 #include "gifti/gifti_outline_image.h"
@@ -39,8 +38,7 @@ std::optional<GiftiOutline> surfaceMapOutline(const SMPFile& maps, GiftiEncoding
   if (!exportable(maps)) return std::nullopt;
   for (int i = 0; i < maps.NrOfMaps; ++i) logMap(i);
   GiftiOutline outline;
-  outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion)};
-  addStructureMetadata(outline.metadata, structure);
+  outline.metadata = exportedImageMetadata({}, structure);
   outline.arrayCount = static_cast<size_t>(maps.NrOfMaps);
   const SMPFile* model = &maps;
   outline.array = [model, encoding](size_t index) {

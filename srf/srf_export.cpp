@@ -5,7 +5,6 @@
 
 #include "core/failure_texts.h"
 #include "core/output_naming.h"
-#include "core/plugin_version.h"
 #include "core/surface_metadata.h"
 #include "core/text_format.h"
 #include "gifti/gifti_export_write.h"
@@ -103,8 +102,7 @@ std::optional<GiftiOutline> surfaceOutline(const SRFFile& surface, GiftiEncoding
                                            const std::string& structure) {
   if (!exportable(surface)) return std::nullopt;
   GiftiOutline outline;
-  outline.metadata = {exportedMetadata("GIFTI plugin version", kPluginVersion)};
-  addStructureMetadata(outline.metadata, structure);
+  outline.metadata = exportedImageMetadata({}, structure);
   outline.arrayCount = 2;
   const SRFFile* model = &surface;
   outline.array = [model, encoding, structure](size_t index) {
