@@ -13,32 +13,24 @@ namespace varnel_cli {
 // it; the progress line is the one to update, or one that shows nothing.
 using RunInput = std::function<RunOutcome(size_t index, ProgressLine& progress)>;
 
-// How the inputs of a batch are carried out, each run told to the report in
-// input order.
-class BatchExecutor {
- public:
-  virtual ~BatchExecutor() = default;
-  virtual void runAll(const std::vector<std::string>& inputs, const RunInput& run,
-                      BatchReport& report) = 0;
-};
+// The two ways the inputs of a batch are carried out; either tells each run
+// to the report in input order.
 
 // One after another in this process.
-class SequentialExecutor : public BatchExecutor {
+class SequentialExecutor {
  public:
-  void runAll(const std::vector<std::string>& inputs, const RunInput& run,
-              BatchReport& report) override;
+  void runAll(const std::vector<std::string>& inputs, const RunInput& run, BatchReport& report);
 };
 
 // Each input in a worker process of its own (parallel_batch.h), up to
 // `workers` at once; what each run takes hold of (its outputs) is known from
 // the plan, and `startWorker` runs first in each new worker.
-class ForkedExecutor : public BatchExecutor {
+class ForkedExecutor {
  public:
   ForkedExecutor(size_t workers, const std::vector<PlannedRun>& plan,
                  std::function<void()> startWorker)
       : workers_(workers), plan_(plan), startWorker_(std::move(startWorker)) {}
-  void runAll(const std::vector<std::string>& inputs, const RunInput& run,
-              BatchReport& report) override;
+  void runAll(const std::vector<std::string>& inputs, const RunInput& run, BatchReport& report);
 
  private:
   size_t workers_;
