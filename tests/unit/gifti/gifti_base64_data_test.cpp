@@ -7,22 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base64_text.h"
+
 namespace varnel {
 namespace {
-
-std::string base64Of(const std::vector<unsigned char>& bytes) {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t n = std::min<size_t>(3, bytes.size() - i);
-    uint32_t v = 0;
-    for (size_t j = 0; j < 3; ++j) v = (v << 8) | (j < n ? bytes[i + j] : 0u);
-    for (size_t j = 0; j < 4; ++j) {
-      text += j <= n ? alphabet[(v >> (18 - 6 * j)) & 63] : '=';
-    }
-  }
-  return text;
-}
 
 struct Outcome {
   bool taken = false, finished = false;
@@ -62,7 +50,7 @@ std::vector<unsigned char> someBytes(size_t n) {
 TEST(Base64DataCheck, DecodesEveryLengthWholeAndInPieces) {
   for (size_t n : {0, 1, 2, 3, 11, 12, 13, 47, 48, 49, 100, 4099}) {
     const std::vector<unsigned char> bytes = someBytes(n);
-    const std::string text = base64Of(bytes);
+    const std::string text = base64Text(std::string(bytes.begin(), bytes.end()));
     for (size_t piece : {text.size() + 1, size_t{1}, size_t{5}, size_t{17}}) {
       const Outcome o = decode(text, static_cast<long long>(n), piece);
       EXPECT_TRUE(o.finished) << n << " bytes, pieces of " << piece << ": " << o.problem;
@@ -75,7 +63,8 @@ TEST(Base64DataCheck, DecodesEveryLengthWholeAndInPieces) {
 // whole, the text gives what it gives read a character at a time.
 TEST(Base64DataCheck, EveryCharacterReadsAsOneByOne) {
   const std::vector<unsigned char> bytes = someBytes(48);
-  const std::string plain = base64Of(bytes);  // 64 characters, no padding
+  const std::string plain =
+      base64Text(std::string(bytes.begin(), bytes.end()));  // 64 characters, no padding
   for (size_t place = 0; place < 32; ++place) {
     for (int value = 0; value < 256; ++value) {
       std::string text = plain;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base64_text.h"
 #include "gifti/gifti_read.h"
 #include "import_test_images.h"
 
@@ -18,22 +19,6 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string base64(const std::string& bytes) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
-  }
-  return out;
-}
 
 std::string zlibStream(const std::string& bytes) {
   uLongf length = compressBound(static_cast<uLong>(bytes.size()));
@@ -126,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, GiftiFileCheckCases,
     ::testing::Values(
         CheckCase{"AsciiPoints", gifti(pointsArray()), ""},
-        CheckCase{"Base64Points", gifti(pointsArray("Base64Binary", base64(kFloats))), ""},
-        CheckCase{"GZipPoints", gifti(pointsArray("GZipBase64Binary", base64(zlibStream(kFloats)))),
-                  ""},
+        CheckCase{"Base64Points", gifti(pointsArray("Base64Binary", base64Text(kFloats))), ""},
+        CheckCase{"GZipPoints",
+                  gifti(pointsArray("GZipBase64Binary", base64Text(zlibStream(kFloats)))), ""},
         CheckCase{"OlderEncodingNames",
-                  gifti(pointsArray("GIFTI_ENCODING_B64GZ", base64(zlibStream(kFloats))) +
-                            pointsArray("GIFTI_ENCODING_B64BIN", base64(kFloats)) +
+                  gifti(pointsArray("GIFTI_ENCODING_B64GZ", base64Text(zlibStream(kFloats))) +
+                            pointsArray("GIFTI_ENCODING_B64BIN", base64Text(kFloats)) +
                             pointsArray("GIFTI_ENCODING_ASCII"),
                         3),
                   ""},
@@ -227,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                             pointsArray("Base64Binary", "",
                                         "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"2\" "
                                         "Dim0=\"3\" Dim1=\"0\"") +
-                            pointsArray("GZipBase64Binary", base64(zlibStream("")),
+                            pointsArray("GZipBase64Binary", base64Text(zlibStream("")),
                                         "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" "
                                         "Dim0=\"0\""),
                         4),
@@ -282,13 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Base64AfterPadding", gifti(pointsArray("Base64Binary", "AA==AAAA")),
                   "DataArray 1: Base64 data go on after their closing \"=\""},
         CheckCase{"Base64CutInsideAGroup",
-                  gifti(pointsArray("Base64Binary", base64(kFloats).substr(0, 10))),
+                  gifti(pointsArray("Base64Binary", base64Text(kFloats).substr(0, 10))),
                   "DataArray 1: Base64 data cut short inside a group of four"},
         CheckCase{"CompressedDataWithTrailingBytes",
-                  gifti(pointsArray("GZipBase64Binary", base64(zlibStream(kFloats) + "xyz"))),
+                  gifti(pointsArray("GZipBase64Binary", base64Text(zlibStream(kFloats) + "xyz"))),
                   "DataArray 1: data after the end of the compressed stream"},
         CheckCase{"GzipInsteadOfZlib",
-                  gifti(pointsArray("GZipBase64Binary", base64("\x1f\x8b\x08\x00" + kFloats))),
+                  gifti(pointsArray("GZipBase64Binary", base64Text("\x1f\x8b\x08\x00" + kFloats))),
                   "DataArray 1: compressed data damaged (incorrect header check)"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
 
@@ -301,14 +286,15 @@ TEST_F(GiftiFileCheck, ReadsDataAcrossPieces) {
   const std::string dims = "DataType=\"NIFTI_TYPE_FLOAT32\" Dimensionality=\"1\" Dim0=\"" +
                            std::to_string(kValues) + "\"";
   const std::string binary = floatBytes(kValues);
-  EXPECT_EQ(problemOf(gifti(pointsArray("ASCII", numbers, dims) +
-                                pointsArray("Base64Binary", base64(binary), dims) +
-                                pointsArray("GZipBase64Binary", base64(zlibStream(binary)), dims),
-                            3)),
-            "");
+  EXPECT_EQ(
+      problemOf(gifti(pointsArray("ASCII", numbers, dims) +
+                          pointsArray("Base64Binary", base64Text(binary), dims) +
+                          pointsArray("GZipBase64Binary", base64Text(zlibStream(binary)), dims),
+                      3)),
+      "");
   EXPECT_EQ(problemOf(gifti(pointsArray("ASCII", numbers + "x", dims))),
             "DataArray 1: number 60001 (\"x\") is not a number of NIFTI_TYPE_FLOAT32");
-  EXPECT_EQ(problemOf(gifti(pointsArray("Base64Binary", base64(binary + "abc"), dims))),
+  EXPECT_EQ(problemOf(gifti(pointsArray("Base64Binary", base64Text(binary + "abc"), dims))),
             "DataArray 1: Base64 data of 240003 bytes for dimensions 60000 of "
             "NIFTI_TYPE_FLOAT32, which take 240000");
 }
@@ -340,7 +326,7 @@ TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
   const std::string binary = floatBytes(6);
   for (int shift = -12; shift <= 12; shift += 3) {
     const std::string head = gifti("").substr(0, gifti("").find("</GIFTI>"));
-    const std::string array = pointsArray("Base64Binary", base64(binary));
+    const std::string array = pointsArray("Base64Binary", base64Text(binary));
     const size_t tagAt = array.find("<Data>");
     const size_t pad = (1u << 20) + static_cast<size_t>(shift) - head.size() - tagAt - 7;
     const std::string text = head + "<!--" + std::string(pad, 'x') + "-->" + array + "</GIFTI>";
@@ -358,10 +344,10 @@ TEST_F(GiftiFileCheck, PayloadsKeepTheLinesAndMarkupOfTheFile) {
 // after: the image keeps the rest of the file.
 TEST_F(GiftiFileCheck, ArraysAreHandedOverOneByOne) {
   const std::string binary = floatBytes(6);
-  std::ofstream(path("arrays.gii"), std::ios::binary)
-      << gifti(pointsArray("ASCII", "0 1 2 3 4 5") + pointsArray("Base64Binary", base64(binary)) +
-                   pointsArray("GZipBase64Binary", base64(zlibStream(binary))),
-               3);
+  std::ofstream(path("arrays.gii"), std::ios::binary) << gifti(
+      pointsArray("ASCII", "0 1 2 3 4 5") + pointsArray("Base64Binary", base64Text(binary)) +
+          pointsArray("GZipBase64Binary", base64Text(zlibStream(binary))),
+      3);
   std::vector<std::pair<int, std::string>> seen;
   const GiftiArrayVisit visit = [&seen](int index, const giiDataArray& array) {
     seen.emplace_back(index, std::string(static_cast<const char*>(array.data),
@@ -539,7 +525,7 @@ TEST_F(GiftiReaderValues, EveryTypeInItsOwnWidth) {
     }
     const std::string attributes =
         "DataType=\"" + std::string(c.type) + "\" Dimensionality=\"1\" Dim0=\"2\"";
-    std::string big = pointsArray("Base64Binary", base64(bigEndian), attributes);
+    std::string big = pointsArray("Base64Binary", base64Text(bigEndian), attributes);
     GiftiImagePtr image = imageOf(path("values.gii"),
                                   gifti(pointsArray("ASCII", c.ascii, attributes) +
                                             big.replace(big.find("LittleEndian"), 12, "BigEndian"),
@@ -682,7 +668,7 @@ TEST_F(GiftiReaderValues, ColoursOfALongTable) {
 // Base64 groups broken up by any white space decode as the unbroken text.
 TEST_F(GiftiReaderValues, WhiteSpaceAnywhereInBase64) {
   std::string spaced;
-  const std::string encoded = base64(zlibStream(kFloats));
+  const std::string encoded = base64Text(zlibStream(kFloats));
   for (size_t i = 0; i < encoded.size(); ++i)
     spaced += encoded.substr(i, 1) + (i % 3 ? "" : " \n\t");
   GiftiImagePtr image = imageOf(path("spaced.gii"), gifti(pointsArray("GZipBase64Binary", spaced)));
