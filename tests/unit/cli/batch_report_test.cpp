@@ -13,31 +13,19 @@
 
 #include "host/cli/batch_executor.h"
 #include "host/cli/interrupt_signals.h"
+#include "test_folder.h"
 
 namespace varnel_cli {
 namespace {
 
-class BatchReportTest : public ::testing::Test {
+class BatchReportTest : public varnel::FolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / ("varnel-" + std::to_string(getpid()) + "-" +
-                                                     info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
   static std::vector<std::string> lines(const std::string& file) {
     std::ifstream in(file);
     std::vector<std::string> all;
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
   }
-
-  std::filesystem::path dir_;
 };
 
 // Captures what is written to std::cerr while it lives.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
+
 namespace varnel_cli {
 namespace {
 
@@ -109,9 +111,7 @@ TEST(ParallelBatchTest, AFileDoneBeforeTheSignalIsFinishedBehindARunningOne) {
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGINT), "");
-  std::ifstream in(told);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "finished 1 reported\n");
+  EXPECT_EQ(varnel::fileText(told), "finished 1 reported\n");
   std::remove(told.c_str());
 }
 

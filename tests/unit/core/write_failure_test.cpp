@@ -6,15 +6,17 @@
 #include <string>
 
 #include "core/binary_file.h"
+#include "test_folder.h"
 
 namespace varnel {
 namespace {
 
 // The writer says what the system said of the failure, once, and nothing of a write that worked.
-TEST(WriteFailure, TheWriterNotesTheSystemsReason) {
+using WriteFailureTest = FolderTest;
+
+TEST_F(WriteFailureTest, TheWriterNotesTheSystemsReason) {
   takeWriteFailure();
-  const std::string folder = ::testing::TempDir() + "write_failure_test";
-  std::filesystem::create_directories(folder);
+  const std::string folder = dir_.string();
   {
     AtomicFileWriter good(folder + "/good.bin");
     ASSERT_TRUE(good.writeBytes("x", 1));
@@ -45,7 +47,6 @@ TEST(WriteFailure, TheWriterNotesTheSystemsReason) {
   ASSERT_TRUE(renamed);
   EXPECT_EQ(renamed->target, taken);
   EXPECT_FALSE(renamed->reason.empty());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

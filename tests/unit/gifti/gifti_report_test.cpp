@@ -9,6 +9,7 @@
 
 #include "core/file_kinds.h"
 #include "export_test_support.h"
+#include "file_contents.h"
 #include "plugin/print_dispatcher.h"
 #include "srf/srf_export.h"
 
@@ -157,8 +158,7 @@ TEST_F(GiftiPrint, FileIsWrittenBeforeTheReportIsLogged) {
             std::string::npos);
 
   // The last "." of S1_LH.surf.gii is the one that goes.
-  std::ifstream in(path("S1_LH.surf_info.txt"), std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string written = fileText(path("S1_LH.surf_info.txt"));
   std::string crlf;
   for (char ch : log[1]) {
     if (ch == '\n') crlf += '\r';

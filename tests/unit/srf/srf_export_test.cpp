@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "export_test_support.h"
+#include "file_contents.h"
 #include "host/stand_in/ardanis_host_srf.h"
 #include "icosphere.h"
 #include "srf/srf_codec.h"
@@ -156,10 +157,8 @@ TEST_F(SurfaceExport, SurfaceThatCannotBeExportedReplacesNeitherFile) {
     EXPECT_FALSE(exportSurfaceToGifti(input, true, false, true));
     EXPECT_EQ(logIndex("Export Color Label Table"), -1);
     EXPECT_GE(logIndex("Export to GIfTI format did not succeed."), 0);
-    for (const char* earlier : {"S1.surf.gii", "S1.label.gii"}) {
-      std::ifstream in(path(earlier));
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
-    }
+    for (const char* earlier : {"S1.surf.gii", "S1.label.gii"})
+      EXPECT_EQ(fileText(path(earlier)), earlier);
   }
 }
 
@@ -211,10 +210,7 @@ TEST_F(SurfaceExport, WritesCutByAFileSizeLimitKeepTheEarlierFiles) {
       ASSERT_TRUE(WIFSIGNALED(status)) << status;
       EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     }
-    for (const std::string& name : earlier) {
-      std::ifstream in(path(name));
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier " + name);
-    }
+    for (const std::string& name : earlier) EXPECT_EQ(fileText(path(name)), "earlier " + name);
     // A failed write takes its temporary file away; a killed one may leave it.
     std::set<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
