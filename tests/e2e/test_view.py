@@ -12,7 +12,12 @@ import tempfile
 import time
 import unittest
 
-from PIL import Image, ImageChops
+try:
+    from PIL import Image, ImageChops
+except ImportError:
+    # Only the pages' pictures need it, and make check, which installs neither it nor a
+    # browser, leaves the pages out.
+    Image = ImageChops = None
 
 import headless_chromium
 import srf_fixtures
