@@ -5,16 +5,22 @@ import subprocess
 DIRECT = 0x3F000000  # first colour code of a direct R*65536 + G*256 + B colour
 
 
-def wb_information(path):
-    """Workbench's `-file-information`: its 'Key: value' fields and its label table rows
-    (key, name, (red, green, blue, alpha))."""
+def wb_file_information(path):
+    """What `wb_command -file-information` prints of a file; an AssertionError with its words
+    when Workbench cannot read the file."""
     out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
                          text=True, timeout=300)
     if out.returncode != 0:
         raise AssertionError(f'wb_command cannot read {path}:\n{out.stdout}{out.stderr}')
+    return out.stdout
+
+
+def wb_information(path):
+    """Workbench's `-file-information`: its 'Key: value' fields and its label table rows
+    (key, name, (red, green, blue, alpha))."""
     fields, labels = {}, []
     in_table = False
-    for line in out.stdout.splitlines():
+    for line in wb_file_information(path).splitlines():
         if line.startswith('Label table'):
             in_table = True
             continue

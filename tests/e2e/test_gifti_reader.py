@@ -12,6 +12,7 @@ import nibabel as nib
 import numpy as np
 from nibabel.gifti import GiftiDataArray, GiftiImage
 
+from export_fixtures import wb_file_information
 from import_fixtures import (ENCODINGS, TETRAHEDRON_POINTS, TETRAHEDRON_TRIANGLES, label_table,
                              load_surface, workbench_sphere, write_arrays, write_labels,
                              write_surface)
@@ -342,9 +343,9 @@ def workbench_reads(path):
 
 
 def workbench_colours(path):
-    """key -> (red, green, blue, alpha) of the label table as Workbench reads it."""
-    out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
-                         text=True, check=True).stdout
+    """key -> (red, green, blue, alpha) of the label table as Workbench reads it (an
+    AssertionError when it cannot read the file)."""
+    out = wb_file_information(path)
     table = out[out.index('Label table for ALL maps'):].split('\n', 2)[2]
     # Workbench keeps the line ends of a name: an entry may span lines.
     entry = re.compile(r'^ +(-?\d+) .*? +(\d+\.\d+) +(\d+\.\d+) +(\d+\.\d+) +(\d+\.\d+) *$',
@@ -414,7 +415,6 @@ class AsNibabelAndWorkbenchRead(VarnelTestCase):
             with self.subTest(name):
                 gifti = label_file(self.path('shape.label.gii'), labels, meta)
                 expected = nib.load(gifti).labeltable.labels
-                self.assertTrue(workbench_reads(gifti))
                 colours = workbench_colours(gifti)
                 self.assertPatches(gifti, [e.label for e in expected],
                                    [colours[e.key] for e in expected])

@@ -1,14 +1,13 @@
 """Time courses exported to .time.gii, as nibabel, gifti_tool and Workbench read them."""
 import os
 import shutil
-import subprocess
 import time
 import unittest
 
 import nibabel as nib
 import numpy as np
 
-from export_fixtures import gifti_test, wb_information
+from export_fixtures import gifti_test, wb_file_information, wb_information
 from mtc_fixtures import write_mtc
 from srf_fixtures import tetrahedron, write_srf
 from varnel_run import VarnelTestCase, varnel
@@ -19,10 +18,8 @@ NOT_EXPORTED = 'Export to GIfTI format did not succeed.'
 
 def workbench_maps(path):
     """Per map (minimum, maximum) as `wb_command -file-information` lists them."""
-    out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
-                         text=True, timeout=300, check=True).stdout
     maps = []
-    for line in out.splitlines():
+    for line in wb_file_information(path).splitlines():
         parts = line.split()
         if len(parts) >= 3 and parts[0].isdigit():
             maps.append((float(parts[1]), float(parts[2])))

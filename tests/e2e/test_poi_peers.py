@@ -7,7 +7,7 @@ import unittest
 import nibabel as nib
 import numpy as np
 
-from export_fixtures import gifti_test
+from export_fixtures import gifti_test, wb_file_information
 from poi_fixtures import Patch, read_poi, write_poi
 from varnel_run import VarnelTestCase, varnel
 
@@ -53,10 +53,7 @@ class ExportedFile(VarnelTestCase):
         output = self.export()
         valid, text = gifti_test(output)
         self.assertTrue(valid, text)
-        out = subprocess.run(['wb_command', '-file-information', output], capture_output=True,
-                             text=True, timeout=300)
-        self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
-        self.assertIn('Number of Maps:         2', out.stdout)
+        self.assertIn('Number of Maps:         2', wb_file_information(output))
 
 
 class NibabelTestFiles(VarnelTestCase):

@@ -10,6 +10,7 @@ import numpy as np
 import poi_fixtures
 import smp_fixtures
 import srf_fixtures
+from export_fixtures import wb_file_information
 from varnel_run import EXAMPLES, VarnelTestCase, varnel
 
 
@@ -45,8 +46,7 @@ class RoundTrip(VarnelTestCase):
 
 def wb_map_names(path):
     """The map names as Workbench lists them, one per map."""
-    out = subprocess.run(['wb_command', '-file-information', path], capture_output=True,
-                         text=True, check=True, timeout=300).stdout
+    out = wb_file_information(path)
     rows = out[out.index('Map Name'):].splitlines()[1:]
     # Columns: map, minimum, maximum, mean, deviation, positive, negative, Inf/NaN, name.
     return [' '.join(row.split()[8:]) for row in rows if row.strip()]
