@@ -20,6 +20,7 @@ except ImportError:
     Image = ImageChops = None
 
 import headless_chromium
+import mtc_fixtures
 import srf_fixtures
 from varnel_run import EXAMPLES, TMP_ROOT, VarnelTestCase, listing, varnel
 
@@ -237,15 +238,6 @@ class ViewPages(VarnelTestCase):
         self.assertEqual(gifti_data['patches'][0]['patches'], host_data['patches'][0]['patches'])
 
 
-def write_time_course(path, vertices, volumes):
-    """A time course of zeros, in the host's layout."""
-    with open(path, 'wb') as f:
-        f.write(struct.pack('<iii', 1, vertices, volumes))
-        f.write(b'run.vtc\0run.prt\0')
-        f.write(struct.pack('<ifffiib', 1, 2000.0, 2.5, 1.25, 0, 0, 1))
-        f.write(bytes(4 * vertices * volumes))
-
-
 class ViewInputs(VarnelTestCase):
     """What varnel view refuses, and what it leaves out of a page."""
 
@@ -264,7 +256,7 @@ class ViewInputs(VarnelTestCase):
         srf_fixtures.write_srf(empty, [], [])
         half_course = self.path('half.mtc')
 
-        write_time_course(half_course, 321, 40)
+        mtc_fixtures.write_large_mtc(half_course, 321, 40)
         notes = self.path('notes.txt')
         with open(notes, 'w') as f:
             f.write('a note\n')
@@ -313,7 +305,7 @@ class ViewInputs(VarnelTestCase):
         volumes = VALUE_LIMIT // vertices + 2
         kept = VALUE_LIMIT // vertices
         course = self.path('long.mtc')
-        write_time_course(course, vertices, volumes)
+        mtc_fixtures.write_large_mtc(course, vertices, volumes)
         page = self.path('long.html')
         result = varnel('view', '--output', page, SURFACE, course)
         self.assertStatus(result, 0)
