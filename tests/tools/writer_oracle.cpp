@@ -43,6 +43,7 @@
 #include "smp/smp_io.h"
 #include "srf/curvature_labels.h"
 #include "srf/srf_export.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/gifti_image_outline.h"
 #include "tests/support/icosphere.h"
 
@@ -137,6 +138,22 @@ struct Case {
   std::function<GiftiImagePtr()> image;  // written by gifticlib
   std::function<bool(const gifti_image&, const std::string&)> ours;
 };
+
+// gifticlib writes the image of an outline; we write the outline, or with
+// `ours` the file that should come out the same.
+Case outlineCase(std::string name, std::function<std::optional<GiftiOutline>()> outlineOf,
+                 std::function<bool(const std::string&)> ours = nullptr) {
+  auto outline = std::make_shared<std::optional<GiftiOutline>>();
+  return {std::move(name),
+          [outlineOf, outline] {
+            *outline = outlineOf();
+            return *outline ? giftiImageOfOutline(**outline) : nullptr;
+          },
+          [outline, ours](const gifti_image&, const std::string& path) {
+            if (ours) return ours(path);
+            return *outline && writeGiftiOutline(**outline, path);
+          }};
+}
 
 bool writeOutlineOfImage(const gifti_image& image, const std::string& path, size_t piece) {
   return writeGiftiOutline(varnel_test::outlineOfImage(image, piece), path);
@@ -454,15 +471,8 @@ void exportCases(std::vector<Case>& cases, const ExportModels& m) {
   };
   for (const auto& [name, outlineOf] : exports) {
     for (GiftiEncoding e : kEncodings) {
-      auto outline = std::make_shared<std::optional<GiftiOutline>>();
-      cases.push_back({"export-" + name + "-" + encodingName(e),
-                       [outlineOf, e, outline] {
-                         *outline = outlineOf(e);
-                         return *outline ? giftiImageOfOutline(**outline) : nullptr;
-                       },
-                       [outline](const gifti_image&, const std::string& path) {
-                         return *outline && writeGiftiOutline(**outline, path);
-                       }});
+      cases.push_back(outlineCase("export-" + name + "-" + encodingName(e),
+                                  [outlineOf = outlineOf, e] { return outlineOf(e); }));
     }
   }
   struct Colours {
@@ -473,17 +483,10 @@ void exportCases(std::vector<Case>& cases, const ExportModels& m) {
   for (const Colours& c : {Colours{"export-curvature-colours", &m.surface, ""},
                            Colours{"export-direct-colours", &m.directColours, ""},
                            Colours{"export-colours-structure", &m.directColours, "CortexLeft"}}) {
-    auto outline = std::make_shared<std::optional<GiftiOutline>>();
     const SRFFile* surface = c.surface;
     const std::string structure = c.structure;
-    cases.push_back({c.name,
-                     [surface, structure, outline] {
-                       *outline = curvatureLabelOutline(*surface, structure);
-                       return *outline ? giftiImageOfOutline(**outline) : nullptr;
-                     },
-                     [outline](const gifti_image&, const std::string& path) {
-                       return *outline && writeGiftiOutline(**outline, path);
-                     }});
+    cases.push_back(outlineCase(
+        c.name, [surface, structure] { return curvatureLabelOutline(*surface, structure); }));
   }
 }
 
@@ -543,31 +546,23 @@ void workbenchExportCases(std::vector<Case>& cases, const ExportModels& m, const
   choices.timeSeriesSuffix = kWorkbenchMetricSuffix;
   for (const WholeExport& x : exports) {
     for (GiftiEncoding e : kEncodings) {
-      auto outline = std::make_shared<std::optional<GiftiOutline>>();
       const Outline expected = x.expected;
       const Export exportFile = x.exportFile;
       const std::string input = x.input;
       const std::string folder = outputs.string();
       const char* suffix = x.suffix;
-      cases.push_back({"workbench-" + fs::path(input).filename().string() + "-" + encodingName(e),
-                       [expected, e, outline] {
-                         *outline = expected(e);
-                         return *outline ? giftiImageOfOutline(**outline) : nullptr;
-                       },
-                       [=](const gifti_image&, const std::string& path) {
-                         OutputFolderScope scope(folder);
-                         if (!saved || !exportFile(input, e, choices)) return false;
-                         std::error_code failed;
-                         fs::rename(outputName(input, suffix), path, failed);
-                         return !failed;
-                       }});
+      cases.push_back(outlineCase(
+          "workbench-" + fs::path(input).filename().string() + "-" + encodingName(e),
+          [expected, e] { return expected(e); },
+          [=](const std::string& path) {
+            OutputFolderScope scope(folder);
+            if (!saved || !exportFile(input, e, choices)) return false;
+            std::error_code failed;
+            fs::rename(outputName(input, suffix), path, failed);
+            return !failed;
+          }));
     }
   }
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The first difference of two files, with some text around it.
@@ -614,8 +609,8 @@ int main(int argc, char** argv) {
       ++differing;
       continue;
     }
-    const std::string a = contents(theirs);
-    const std::string b = contents(ours);
+    const std::string a = fileText(theirs);
+    const std::string b = fileText(ours);
     if (a != b) {
       std::printf("%s: differs at %s\n", c.name.c_str(), firstDifference(a, b).c_str());
       ++differing;
