@@ -48,6 +48,13 @@ const char* giftiNameOfEncoding(GiftiEncoding encoding) { return rowOf(encoding)
 
 int giftiCodeOfEncoding(GiftiEncoding encoding) { return rowOf(encoding).giftiCode; }
 
+std::optional<GiftiEncoding> encodingOfGiftiCode(int code) {
+  for (const EncodingRow& row : kEncodings) {
+    if (row.giftiCode == code) return row.encoding;
+  }
+  return std::nullopt;
+}
+
 std::string encodingParameterValues() {
   std::string text;
   for (const EncodingRow& row : kEncodings) {

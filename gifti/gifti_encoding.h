@@ -25,6 +25,8 @@ std::optional<GiftiEncoding> encodingOfWord(const std::string& word);
 // The GIFTI name, as the Encoding attribute writes it, and gifticlib's code.
 const char* giftiNameOfEncoding(GiftiEncoding encoding);
 int giftiCodeOfEncoding(GiftiEncoding encoding);
+// The encoding of gifticlib's code; none for one an export does not write.
+std::optional<GiftiEncoding> encodingOfGiftiCode(int code);
 
 // What kExportEncodingParameter takes, for messages: "0 (ASCII), 1 (...), ...".
 std::string encodingParameterValues();

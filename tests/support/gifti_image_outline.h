@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gifti/gifti_encoding.h"
 #include "gifti/gifti_image.h"
 #include "gifti/gifti_outline.h"
 
@@ -16,12 +17,6 @@ inline std::vector<varnel::GiftiMetadataEntry> outlineMetadata(const giiMetaData
     entries.push_back({meta.name[i] ? meta.name[i] : "", meta.value[i] ? meta.value[i] : ""});
   }
   return entries;
-}
-
-inline varnel::GiftiEncoding outlineEncoding(int code) {
-  if (code == GIFTI_ENCODING_B64BIN) return varnel::GiftiEncoding::Base64Binary;
-  if (code == GIFTI_ENCODING_B64GZ) return varnel::GiftiEncoding::GZipBase64Binary;
-  return varnel::GiftiEncoding::Ascii;
 }
 
 // Every value handed over in pieces of `piece` values, so that the pieces
@@ -46,7 +41,8 @@ inline varnel::GiftiOutline outlineOfImage(const gifti_image& image, size_t piec
     array.datatype = da.datatype;
     array.numDim = da.num_dim;
     for (int d = 0; d < 6; ++d) array.dims[d] = da.dims[d];
-    array.encoding = outlineEncoding(da.encoding);
+    array.encoding =
+        varnel::encodingOfGiftiCode(da.encoding).value_or(varnel::GiftiEncoding::Ascii);
     array.metadata = outlineMetadata(da.meta);
     for (int c = 0; c < da.numCS; ++c) {
       varnel::GiftiCoordinateSystem system;
