@@ -7,6 +7,10 @@ FUZZ_SECONDS ?= 60
 
 all: release
 
+# The builds whose tests run, configured with them, and how the sanitizer build's tests run.
+configure_tested = cmake -S . -B $(BUILD)/$(1) -DCMAKE_BUILD_TYPE=$(2) -DVARNEL_BUILD_TESTS=ON
+SANITIZER_OPTIONS = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+
 release:
 	bash scripts/install-deps.sh build
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=OFF
@@ -23,31 +27,29 @@ test: format-check lint test-release test-asan test-windows
 CHECK_LEAVES_OUT = chromium nipype slurm
 check:
 	bash scripts/install-deps.sh check
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=ON
+	$(call configure_tested,release,Release)
 	cmake --build $(BUILD)/release -j $(JOBS)
 	cd $(BUILD)/release && VARNEL_TESTS_LEAVE_OUT="$(CHECK_LEAVES_OUT)" \
 	  ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Asan -DVARNEL_BUILD_TESTS=ON
+	$(call configure_tested,asan,Asan)
 	cmake --build $(BUILD)/asan -j $(JOBS) --target varnel_unit_tests
-	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(BUILD)/asan && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS) -L unit
 	@echo "make check: passed; make test also runs the tests that need $(CHECK_LEAVES_OUT)," \
 	  "the formatters and lints, and the Windows build under Wine"
 
 test-release:
 	bash scripts/install-deps.sh test
-	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DVARNEL_BUILD_TESTS=ON
+	$(call configure_tested,release,Release)
 	cmake --build $(BUILD)/release -j $(JOBS)
 	cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS)
 
 asan:
 	bash scripts/install-deps.sh test
-	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Asan -DVARNEL_BUILD_TESTS=ON
+	$(call configure_tested,asan,Asan)
 	cmake --build $(BUILD)/asan -j $(JOBS)
 
 test-asan: asan
-	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)/asan && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
 # Varnel.dll and ArdanisKT.exe, cross-built; their tests under Wine compare them
 # with the Linux build's varnel.
