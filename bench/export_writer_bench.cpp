@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/gifticlib_writer.h"
 #include "core/output_naming.h"
-#include "gifti/gifti_write.h"
 #include "host/stand_in/ardanis_host.h"
 #include "host/stand_in/ardanis_host_mtc.h"
 #include "host/stand_in/ardanis_host_srf.h"

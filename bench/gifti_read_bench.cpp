@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/gifticlib_writer.h"
 #include "gifti/gifti_read.h"
-#include "gifti/gifti_write.h"
 #include "srf/srf_export.h"
 #include "tests/support/icosphere.h"
 

@@ -1,13 +1,11 @@
-#include "gifti/gifti_write.h"
+#include "bench/gifticlib_writer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/binary_file.h"
-#include "core/write_failure.h"
 #include "gifti/gifti_encoding.h"
 
 namespace varnel {
@@ -42,23 +40,14 @@ bool writeGiftiImage(gifti_image& image, const std::string& path) {
   quietGiftiLibrary();
   gifti_set_zlevel(kGZipLevel);
   const std::string temporary = temporaryPathBeside(path);
-  errno = 0;
-  const bool written = gifti_write_image(&image, temporary.c_str(), 1) == 0;
-  // gifticlib leaves the system's error of its failed fopen, fwrite or fclose.
-  const int writeError = errno;
-  if (!written || !endsWithClosingTag(temporary)) {
-    noteWriteFailure(path, writeError);
+  if (gifti_write_image(&image, temporary.c_str(), 1) != 0 || !endsWithClosingTag(temporary)) {
     std::remove(temporary.c_str());
     return false;
   }
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
-  if (error) {
-    noteWriteFailure(path, error.value());
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (error) std::remove(temporary.c_str());
+  return !error;
 }
 
 }  // namespace varnel
