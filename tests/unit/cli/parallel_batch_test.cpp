@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "file_contents.h"
+#include "test_folder.h"
 
 namespace varnel_cli {
 namespace {
+
+using ParallelBatchTest = varnel::FolderTest;
 
 // What the parent learnt of each file, in the order it learnt it.
 struct Outcome {
@@ -48,7 +51,7 @@ std::vector<Outcome> runBatch(size_t files, size_t workers, size_t dies, std::st
   return outcomes;
 }
 
-TEST(ParallelBatchTest, WorkersTakeFileAfterFileAndADyingOneFailsOnlyItsFile) {
+TEST_F(ParallelBatchTest, WorkersTakeFileAfterFileAndADyingOneFailsOnlyItsFile) {
   if (!parallelBatchesSupported()) GTEST_SKIP() << "no worker processes here";
   struct Case {
     size_t files, workers, dies;
@@ -84,10 +87,9 @@ TEST(ParallelBatchTest, WorkersTakeFileAfterFileAndADyingOneFailsOnlyItsFile) {
 
 // A file whose worker had told it done when the signal came counts as finished,
 // even while a file before it still ran and its output waited to be shown.
-TEST(ParallelBatchTest, AFileDoneBeforeTheSignalIsFinishedBehindARunningOne) {
+TEST_F(ParallelBatchTest, AFileDoneBeforeTheSignalIsFinishedBehindARunningOne) {
   if (!parallelBatchesSupported()) GTEST_SKIP() << "no worker processes here";
-  const std::string told = ::testing::TempDir() + "parallel_batch_told_" + std::to_string(getpid());
-  std::remove(told.c_str());
+  const std::string told = path("told");
   EXPECT_EXIT(
       {
         ParallelBatch batch;
@@ -112,7 +114,6 @@ TEST(ParallelBatchTest, AFileDoneBeforeTheSignalIsFinishedBehindARunningOne) {
       },
       ::testing::KilledBySignal(SIGINT), "");
   EXPECT_EQ(varnel::fileText(told), "finished 1 reported\n");
-  std::remove(told.c_str());
 }
 
 }  // namespace
